@@ -1,0 +1,12 @@
+// The engine's result codes.
+#pragma once
+
+enum ImageSynthError {
+  IMAGE_SYNTH_SUCCESS = 0,
+  IMAGE_SYNTH_ERROR_INVALID_IMAGE_FORMAT = 1,
+  IMAGE_SYNTH_ERROR_IMAGE_MASK_MISMATCH = 2, // reserved, so that later codes keep their values
+  IMAGE_SYNTH_ERROR_PATCH_SIZE_EXCEEDED = 3,
+  IMAGE_SYNTH_ERROR_MATCH_CONTEXT_TYPE_RANGE = 4,
+  IMAGE_SYNTH_ERROR_EMPTY_TARGET = 5,
+  IMAGE_SYNTH_ERROR_EMPTY_CORPUS = 6,
+};
