@@ -3,4 +3,7 @@
 
 #include "map.h"
 
-TEST(Frame, Builds) { EXPECT_EQ(sizeof(Coordinates), 8u); }
+TEST(Frame, Builds)
+{
+  EXPECT_EQ(sizeof(Coordinates), 8u);
+}
