@@ -8,6 +8,9 @@
 #include "map.h"
 #include "mapIndex.h"
 
+// The source of a target point that has not been copied from any corpus point yet.
+inline constexpr Coordinates null_coords = {-1, -1};
+
 // Any selection value, partial selection included, makes a target pixel one to synthesize.
 inline gboolean isSelectedTarget(Coordinates coords, const Map *imageMap)
 {
