@@ -9,36 +9,13 @@
 #include "brushfire.h"
 #include "engineTypes.h"
 #include "orderTarget.h"
-
-// Found by argument lookup, so beside Coordinates in the global namespace.
-static bool operator==(const Coordinates &a, const Coordinates &b)
-{
-  return a.x == b.x && a.y == b.y;
-}
-
-static std::ostream &operator<<(std::ostream &out, const Coordinates &c)
-{
-  return out << "(" << c.x << ", " << c.y << ")";
-}
+#include "pointFixture.h"
 
 namespace
 {
 
 constexpr guint32 kSeed = 1198472;
 using Points = std::vector<Coordinates>;
-
-pointVector to_vector(const Points &points)
-{
-  pointVector v = g_array_new(FALSE, FALSE, sizeof(Coordinates));
-  g_array_append_vals(v, points.data(), points.size());
-  return v;
-}
-
-Points from_vector(pointVector v)
-{
-  const Coordinates *first = (const Coordinates *)v->data;
-  return Points(first, first + v->len);
-}
 
 Points grid(gint width, gint height)
 {
@@ -75,10 +52,10 @@ Ordered order(const Points &points, int matchContextType)
 {
   TImageSynthParameters parameters = {};
   parameters.matchContextType = matchContextType;
-  pointVector v = to_vector(points);
+  pointVector v = points_of(points);
   GRand *prng = g_rand_new_with_seed(kSeed);
   const int result = orderTargetPoints(&parameters, v, prng);
-  Ordered ordered = {result, from_vector(v), g_rand_int(prng)};
+  Ordered ordered = {result, elements(v), g_rand_int(prng)};
   g_rand_free(prng);
   g_array_free(v, TRUE);
   return ordered;
@@ -199,11 +176,11 @@ TEST(OrderTarget, DrawsAsDefined)
 
     GRand *prng = g_rand_new_with_seed(kSeed);
     g_rand_set_seed(modelPrng, kSeed);
-    pointVector v = to_vector(points);
+    pointVector v = points_of(points);
     randomizeBandsTargetPoints(v, prng);
     Points bandModel = points;
     model_band_shuffle(bandModel, modelPrng);
-    EXPECT_EQ(from_vector(v), bandModel);
+    EXPECT_EQ(elements(v), bandModel);
     EXPECT_EQ(g_rand_int(prng), g_rand_int(modelPrng));
     g_array_free(v, TRUE);
     g_rand_free(prng);
@@ -218,11 +195,11 @@ TEST(OrderTarget, NarrowBandsMoveOnePlaceForward)
   GRand *prng = g_rand_new_with_seed(kSeed);
   for (gint n = 10; n <= 19; n++) {
     SCOPED_TRACE(n);
-    pointVector v = to_vector(column(n));
+    pointVector v = points_of(column(n));
     randomizeBandsTargetPoints(v, prng);
-    const Points shuffled = from_vector(v);
+    const Points shuffled = elements(v);
     for (gint i = 0; i < n; i++)
-      EXPECT_GE(i, shuffled[i].y - 1) << "point " << shuffled[i];
+      EXPECT_GE(i, shuffled[i].y - 1) << "point " << testing::PrintToString(shuffled[i]);
     EXPECT_EQ(shuffled[n - 2].y, n - 1);
     g_array_free(v, TRUE);
   }
@@ -295,20 +272,20 @@ TEST(OrderTarget, EqualKeysKeepTheirRuleAtAnySize)
     offsets.push_back({p.x - 20, p.y - 18});
   auto key = [](const Coordinates &p) { return (gint64)p.x * p.x; };
 
-  pointVector v = to_vector(offsets);
+  pointVector v = points_of(offsets);
   g_array_sort(v, lessHorizontal);
   Points expected(offsets.rbegin(), offsets.rend());
   std::stable_sort(expected.begin(), expected.end(),
                    [&](const Coordinates &a, const Coordinates &b) { return key(a) < key(b); });
-  EXPECT_EQ(from_vector(v), expected);
+  EXPECT_EQ(elements(v), expected);
   g_array_free(v, TRUE);
 
-  v = to_vector(offsets);
+  v = points_of(offsets);
   g_array_sort(v, moreHorizontal);
   expected = offsets;
   std::stable_sort(expected.begin(), expected.end(),
                    [&](const Coordinates &a, const Coordinates &b) { return key(a) > key(b); });
-  EXPECT_EQ(from_vector(v), expected);
+  EXPECT_EQ(elements(v), expected);
   g_array_free(v, TRUE);
 }
 
@@ -322,7 +299,7 @@ TEST(Brushfire, RaysAroundTheCentre)
       {{-1, 0}, 400}, {{-9, 0}, 400}, {{-1000, -1}, 0}, {{-1000, 1}, 399},
   };
   for (const auto &r : rays)
-    EXPECT_EQ(grad(r.offset), r.ray) << r.offset;
+    EXPECT_EQ(grad(r.offset), r.ray) << testing::PrintToString(r.offset);
 }
 
 } // namespace
