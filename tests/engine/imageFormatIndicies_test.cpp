@@ -75,7 +75,9 @@ TEST(PrepareImageFormatIndices, LayoutsOfAllLayerCombinations)
   }
 }
 
-TEST(PrepareImageFormatIndicesDeathTest, MoreThanEightPixelelsIsFatal)
+using PrepareImageFormatIndicesDeathTest = ThreadsafeDeathTest;
+
+TEST_F(PrepareImageFormatIndicesDeathTest, MoreThanEightPixelelsIsFatal)
 {
   TFormatIndices indices;
   EXPECT_DEATH(prepareImageFormatIndices(&indices, 3, 4, TRUE, FALSE, TRUE),

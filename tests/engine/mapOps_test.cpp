@@ -70,7 +70,9 @@ TEST(InterleaveMask, EmptyMapsAreLeftAlone)
   free_map(&mask);
 }
 
-TEST(InterleaveMaskDeathTest, DifferentCellCountsAreFatal)
+using InterleaveMaskDeathTest = ThreadsafeDeathTest;
+
+TEST_F(InterleaveMaskDeathTest, DifferentCellCountsAreFatal)
 {
   Map pixmap = uniform_pixmap(3, 2, 4, 0);
   Map mask;

@@ -96,8 +96,10 @@ TEST(Map, FreeKeepsSizeAndNullsStorage)
   EXPECT_EQ(map.depth, 5u);
 }
 
+using MapDeathTest = ThreadsafeDeathTest;
+
 // More cells than a GLib array counts would reserve a wrapped, far too small block.
-TEST(MapDeathTest, TooManyCellsIsFatal)
+TEST_F(MapDeathTest, TooManyCellsIsFatal)
 {
   Map map;
   EXPECT_DEATH(new_bytemap(&map, 65536, 65536), "G_MAXUINT");
@@ -154,7 +156,9 @@ TEST(Points, SwapExchangesTwoElements)
   g_array_free(v, TRUE);
 }
 
-TEST(PointsDeathTest, SwapChecksIFirstThenJ)
+using PointsDeathTest = ThreadsafeDeathTest;
+
+TEST_F(PointsDeathTest, SwapChecksIFirstThenJ)
 {
   pointVector v = points_of({{1, 1}, {2, 2}});
   EXPECT_DEATH(swap_vector_elements(v, 2, 2, 0), "i < size");
