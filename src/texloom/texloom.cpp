@@ -12,6 +12,7 @@
 #include "adaptParameters.h"
 #include "texloom-parameters.h"
 #include "texloom-pdb.h"
+#include "texloom.h"
 
 #define TEXLOOM_DOMAIN "texloom"
 #define TEXLOOM_LOCALEDIR "/usr/local/share/locale"
@@ -43,8 +44,8 @@ static constexpr DrawableRole OUTPUT_MAP_ROLE = {
     N_("The output map (outmask) must be an RGB or grey drawable."),
 };
 
-// The host's progress bar takes a fraction; the engine may report a little over 100 percent.
-static void progressUpdate(int percent, void *)
+// The engine may report a little over 100 percent.
+void progressUpdate(int percent, void *)
 {
   const float fraction = (float)percent / 100.0f;
   gimp_progress_update(CLAMP((double)fraction, 0.0, 1.0));
