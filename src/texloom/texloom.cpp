@@ -113,6 +113,17 @@ static const gchar *get_checked_drawable(gint32 id, const DrawableRole &role, Gi
   return nullptr;
 }
 
+// GIMP refuses to merge pixels into these, and the call would otherwise end as a success
+// that changed nothing.
+static const gchar *check_writable(gint32 drawable_id)
+{
+  if (gimp_item_is_group(drawable_id))
+    return N_("The target is a layer group, whose pixels cannot be changed.");
+  if (gimp_item_get_lock_content(drawable_id))
+    return N_("The target's pixels are locked.");
+  return nullptr;
+}
+
 static gboolean get_settings(gint nparams, const GimpParam *param, gint32 drawable_id,
                              TGimpAdapterParameters *settings)
 {
@@ -216,12 +227,14 @@ static const gchar *synthesize(const TGimpAdapterParameters *settings, GimpDrawa
   int cancelFlag = 0;
   const int result = engine(engineParameters, &formatIndices, &targetMap, &corpusMap,
                             progressUpdate, nullptr, &cancelFlag);
-  if (result == IMAGE_SYNTH_SUCCESS)
-    post_results_to_gimp(drawable, targetMap);
+  const gboolean written =
+      result == IMAGE_SYNTH_SUCCESS && post_results_to_gimp(drawable, targetMap);
   free_map(&targetMap);
   free_map(&corpusMap);
   if (result != IMAGE_SYNTH_SUCCESS)
     return engine_failure_message(result);
+  if (!written)
+    return N_("The synthesized pixels could not be written into the target.");
   gimp_progress_end();
   return nullptr;
 }
@@ -233,6 +246,8 @@ static const gchar *run_checked(gint nparams, const GimpParam *param)
   const gint32 drawable_id = param[ARG_DRAWABLE].data.d_drawable;
   if (!names_drawable(drawable_id) || !is_rgb_or_gray(drawable_id))
     return N_("Incompatible image mode.");
+  if (const gchar *m = check_writable(drawable_id))
+    return m;
   TGimpAdapterParameters settings;
   if (!get_settings(nparams, param, drawable_id, &settings))
     return NO_PARAMETERS;
