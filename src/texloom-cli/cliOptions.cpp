@@ -270,7 +270,8 @@ gboolean parse_option(const std::array<OptionRow, OPTION_COUNT> &rows, int argc,
     report("unknown option '%s' (see %s --help)", option, PROGRAM_NAME);
   else
     ok = take_value(row, option, inlineValue, argc, argv, index, &value);
-  if (ok && value != nullptr && !apply_value(row, value, options)) {
+  const gboolean hasValue = value != nullptr || row->kind == VALUE_NONE;
+  if (ok && hasValue && !apply_value(row, value, options)) {
     report_bad_value(row, option, value);
     ok = FALSE;
   }

@@ -1,6 +1,7 @@
 // Building the engine's target and corpus pixmaps for each of the program's modes.
 #include "exitStatus.h"
 #include "healRegion.h"
+#include "imageFiles.h"
 #include "jobMaps.h"
 #include "mapIndex.h"
 #include "mapOps.h"
