@@ -256,30 +256,29 @@ char *typed_option(const char *arg, const char *inlineValue)
   return g_strndup(arg, (size_t)(inlineValue - arg) - (arg[1] == '-' ? 1 : 0));
 }
 
-// One option argument; FALSE after a message.
-gboolean parse_option(const std::array<OptionRow, OPTION_COUNT> &rows, int argc, char **argv, int *index,
-                      CliOptions *options, ParseState *state)
+// One option argument, with its value if it takes one; FALSE after a message.
+gboolean parse_option(const std::array<OptionRow, OPTION_COUNT> &rows, int argc, char **argv,
+                      int *index, CliOptions *options, ParseState *state)
 {
-  const char *arg = argv[*index];
   const char *inlineValue = nullptr;
-  const OptionRow *row = find_row(rows, arg, &inlineValue);
-  char *option = typed_option(arg, inlineValue);
+  const OptionRow *row = find_row(rows, argv[*index], &inlineValue);
+  char *option = typed_option(argv[*index], inlineValue);
   const char *value = nullptr;
   gboolean ok = row != nullptr;
   if (!ok)
     report("unknown option '%s' (see %s --help)", option, PROGRAM_NAME);
   else
     ok = take_value(row, option, inlineValue, argc, argv, index, &value);
-  const gboolean hasValue = value != nullptr || row->kind == VALUE_NONE;
-  if (ok && hasValue && !apply_value(row, value, options)) {
+  // A missing value is fine only for a switch, and for --heal, which keeps its radius.
+  if (ok && (value != nullptr || row->kind == VALUE_NONE) && !apply_value(row, value, options)) {
     report_bad_value(row, option, value);
     ok = FALSE;
   }
-  if (ok && row->kind == VALUE_HEAL)
-    state->heal = 1;
-  if (ok && row->kind == VALUE_SIZE)
-    state->render = 1;
   g_free(option);
+  if (ok) {
+    state->heal |= row->kind == VALUE_HEAL;
+    state->render |= row->kind == VALUE_SIZE;
+  }
   return ok;
 }
 

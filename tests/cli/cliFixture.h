@@ -1,6 +1,7 @@
 // Runs texloom-cli in a throwaway folder on small images that the tests draw themselves.
 #pragma once
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <sys/wait.h>
@@ -66,6 +67,7 @@ protected:
       names.push_back(name);
     if (folder)
       g_dir_close(folder);
+    std::sort(names.begin(), names.end());
     return names;
   }
 
@@ -121,6 +123,22 @@ protected:
     EXPECT_NE(image, nullptr) << name << ": " << (error ? error->message : "");
     g_clear_error(&error);
     return image;
+  }
+
+  // Runs a job that must fail: with the status, one line on standard error holding the
+  // words, out.png (an older result) untouched and no file left behind.
+  void expect_refused(const std::vector<std::string> &args, int status,
+                      const std::string &words)
+  {
+    write_text("out.png", "an older result");
+    const std::vector<std::string> before = files();
+    const CliRun result = run(args);
+    EXPECT_EQ(result.status, status) << result.err;
+    EXPECT_NE(result.err.find(words), std::string::npos) << result.err;
+    EXPECT_EQ(std::count(result.err.begin(), result.err.end(), '\n'), 1) << result.err;
+    EXPECT_EQ(result.err.rfind(std::string("texloom-cli: "), 0), 0u) << result.err;
+    EXPECT_EQ(contents("out.png"), "an older result");
+    EXPECT_EQ(files(), before);
   }
 
   CliRun run(const std::vector<std::string> &args) const
