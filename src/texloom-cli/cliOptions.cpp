@@ -8,7 +8,8 @@
 #include "exitStatus.h"
 #include "messages.h"
 
-namespace {
+namespace
+{
 
 enum ValueKind {
   VALUE_NONE,   // a switch: sets an int to 1
@@ -41,8 +42,8 @@ struct ParseState {
 };
 
 constexpr guint DEFAULT_HEAL_RADIUS = 50;
-constexpr guint LARGEST_SIDE = 65535;    // the largest target side the fill orders support
-constexpr int CONTEXT_NOT_GIVEN = -1;    // the mode then chooses
+constexpr guint LARGEST_SIDE = 65535; // the largest target side the fill orders support
+constexpr int CONTEXT_NOT_GIVEN = -1; // the mode then chooses
 constexpr int CONTEXT_RANDOM_NO_CONTEXT = 0;
 constexpr int CONTEXT_CONCENTRIC_INWARDS = 2;
 
@@ -98,7 +99,7 @@ std::array<OptionRow, OPTION_COUNT> make_rows(CliOptions *options, ParseState *s
 // Finds the row of "--name", "--name=value", "-x" or "-xvalue"; *inlineValue is the text
 // after '=' (or after a short option's letter), or null.
 const OptionRow *find_row(const std::array<OptionRow, OPTION_COUNT> &rows, const char *arg,
-                         const char **inlineValue)
+                          const char **inlineValue)
 {
   *inlineValue = nullptr;
   if (arg[1] == '-') {
@@ -124,8 +125,7 @@ const OptionRow *find_row(const std::array<OptionRow, OPTION_COUNT> &rows, const
 
 gboolean parse_whole(const char *text, double lowest, double highest, guint64 *value)
 {
-  return g_ascii_string_to_unsigned(text, 10, (guint64)lowest, (guint64)highest, value,
-                                    nullptr);
+  return g_ascii_string_to_unsigned(text, 10, (guint64)lowest, (guint64)highest, value, nullptr);
 }
 
 gboolean parse_size(const char *text, CliOptions *options)
@@ -133,8 +133,7 @@ gboolean parse_size(const char *text, CliOptions *options)
   gchar **sides = g_strsplit(text, "x", 3);
   guint64 width = 0;
   guint64 height = 0;
-  const gboolean ok = g_strv_length(sides) == 2 &&
-                      parse_whole(sides[0], 1, LARGEST_SIDE, &width) &&
+  const gboolean ok = g_strv_length(sides) == 2 && parse_whole(sides[0], 1, LARGEST_SIDE, &width) &&
                       parse_whole(sides[1], 1, LARGEST_SIDE, &height);
   g_strfreev(sides);
   options->renderWidth = (guint)width;
@@ -159,8 +158,7 @@ void report_bad_value(const OptionRow *row, const char *option, const char *text
   case VALUE_UINT:
   case VALUE_INT:
   case VALUE_HEAL:
-    report("%s: '%s' is not a whole number from %g to %g", option, text, row->lowest,
-           row->highest);
+    report("%s: '%s' is not a whole number from %g to %g", option, text, row->lowest, row->highest);
     return;
   case VALUE_DOUBLE:
     report("%s: '%s' is not a number %s %g and at most %g", option, text,
@@ -223,8 +221,8 @@ gboolean is_whole_number(const char *text)
 
 // The value of the option at argv[*index]: inline, the next argument, or none for a switch
 // (and for --heal when no number follows). FALSE after a message when a value is missing.
-gboolean take_value(const OptionRow *row, const char *option, const char *inlineValue,
-                    int argc, char **argv, int *index, const char **value)
+gboolean take_value(const OptionRow *row, const char *option, const char *inlineValue, int argc,
+                    char **argv, int *index, const char **value)
 {
   *value = inlineValue;
   if (row->kind == VALUE_NONE) {
@@ -389,52 +387,51 @@ int parse_cli_options(int argc, char **argv, gboolean stderr_is_terminal, CliOpt
 void print_help()
 {
   printf("Usage: %s INPUT -o OUTPUT [OPTION...]\n", PROGRAM_NAME);
-  fputs(
-      "Fills the masked pixels of INPUT (or all of them) with texture copied pixel by pixel\n"
-      "from a texture source, and writes the result to OUTPUT as PNG. Images are read with\n"
-      "gdk-pixbuf (PNG, JPEG, TIFF, ...). An RGBA INPUT gives an RGBA OUTPUT with INPUT's\n"
-      "alpha. OUTPUT is replaced only when the whole job has succeeded.\n"
-      "\n"
-      "What to do:\n"
-      "  -o, --output FILE       where to write the result (PNG)\n"
-      "  --mask FILE             the pixels to synthesize: a grey (or RGB: its luminance)\n"
-      "                          image of INPUT's size; 0 keeps a pixel, any other value\n"
-      "                          synthesizes it (default: every pixel)\n"
-      "  --corpus FILE           the texture source (default: INPUT)\n"
-      "  --corpus-mask FILE      the usable pixels of the texture source: 255 (white) marks\n"
-      "                          them (default: all of them)\n"
-      "  --heal [RADIUS]         remove the masked area of INPUT, using only INPUT's pixels\n"
-      "                          within RADIUS pixels around it (default 50); needs --mask\n"
-      "  --size WxH              render a new image of that size from INPUT\n"
-      "\n"
-      "Settings (the plug-in's defaults):\n"
-      "  --htile, --vtile        make the result seamlessly tileable across its left and\n"
-      "                          right, or its top and bottom, edges\n"
-      "  --context N             0: random order, the unmasked pixels are not context;\n"
-      "                          1: random order with context (default; --heal: 2, --size: 0);\n"
-      "                          2, 3, 4: randomized bands inwards (concentric, horizontal,\n"
-      "                          vertical); 5, 6, 7: outwards; 8: inwards and outwards\n"
-      "  --neighbourhood N       pixels compared around each pixel, 1 to 64 (default 30)\n"
-      "  --trys N                texture-source locations tried per pixel, 1 to 10000\n"
-      "                          (default 200)\n"
-      "  --sensitivity S         sensitivity to outliers, above 0 and at most 1\n"
-      "                          (default 0.117)\n"
-      "  --input-map FILE        texture transfer: a map registered with the texture source\n"
-      "  --output-map FILE       and one registered with the result; give both\n"
-      "  --map-weight W          weight of the maps in matching, 0 to 1 (default 0.5)\n"
-      "\n"
-      "Reporting:\n"
-      "  --progress              show a progress bar on standard error (default when standard\n"
-      "                          error is a terminal)\n"
-      "  -q, --quiet             no progress bar\n"
-      "  --timings               print the wall time of loading, preparation, synthesis and\n"
-      "                          writing on standard error\n"
-      "  -h, --help              show this help and exit\n"
-      "  --version               show the version and exit\n"
-      "\n"
-      "Exit status: 0 on success, 1 when a file or the job fails, 2 for a wrong command line,\n"
-      "130 when interrupted by Ctrl-C (nothing is written then).\n",
-      stdout);
+  fputs("Fills the masked pixels of INPUT (or all of them) with texture copied pixel by pixel\n"
+        "from a texture source, and writes the result to OUTPUT as PNG. Images are read with\n"
+        "gdk-pixbuf (PNG, JPEG, TIFF, ...). An RGBA INPUT gives an RGBA OUTPUT with INPUT's\n"
+        "alpha. OUTPUT is replaced only when the whole job has succeeded.\n"
+        "\n"
+        "What to do:\n"
+        "  -o, --output FILE       where to write the result (PNG)\n"
+        "  --mask FILE             the pixels to synthesize: a grey (or RGB: its luminance)\n"
+        "                          image of INPUT's size; 0 keeps a pixel, any other value\n"
+        "                          synthesizes it (default: every pixel)\n"
+        "  --corpus FILE           the texture source (default: INPUT)\n"
+        "  --corpus-mask FILE      the usable pixels of the texture source: 255 (white) marks\n"
+        "                          them (default: all of them)\n"
+        "  --heal [RADIUS]         remove the masked area of INPUT, using only INPUT's pixels\n"
+        "                          within RADIUS pixels around it (default 50); needs --mask\n"
+        "  --size WxH              render a new image of that size from INPUT\n"
+        "\n"
+        "Settings (the plug-in's defaults):\n"
+        "  --htile, --vtile        make the result seamlessly tileable across its left and\n"
+        "                          right, or its top and bottom, edges\n"
+        "  --context N             0: random order, the unmasked pixels are not context;\n"
+        "                          1: random order with context (default; --heal: 2, --size: 0);\n"
+        "                          2, 3, 4: randomized bands inwards (concentric, horizontal,\n"
+        "                          vertical); 5, 6, 7: outwards; 8: inwards and outwards\n"
+        "  --neighbourhood N       pixels compared around each pixel, 1 to 64 (default 30)\n"
+        "  --trys N                texture-source locations tried per pixel, 1 to 10000\n"
+        "                          (default 200)\n"
+        "  --sensitivity S         sensitivity to outliers, above 0 and at most 1\n"
+        "                          (default 0.117)\n"
+        "  --input-map FILE        texture transfer: a map registered with the texture source\n"
+        "  --output-map FILE       and one registered with the result; give both\n"
+        "  --map-weight W          weight of the maps in matching, 0 to 1 (default 0.5)\n"
+        "\n"
+        "Reporting:\n"
+        "  --progress              show a progress bar on standard error (default when standard\n"
+        "                          error is a terminal)\n"
+        "  -q, --quiet             no progress bar\n"
+        "  --timings               print the wall time of loading, preparation, synthesis and\n"
+        "                          writing on standard error\n"
+        "  -h, --help              show this help and exit\n"
+        "  --version               show the version and exit\n"
+        "\n"
+        "Exit status: 0 on success, 1 when a file or the job fails, 2 for a wrong command line,\n"
+        "130 when interrupted by Ctrl-C (nothing is written then).\n",
+        stdout);
 }
 
 void print_version()

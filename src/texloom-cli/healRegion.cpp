@@ -33,8 +33,7 @@ CropWindow grow_bounds(Bounds bounds, guint margin, guint width, guint height)
   const gint64 top = std::max<gint64>(0, (gint64)bounds.uly - margin);
   const gint64 right = std::min<gint64>((gint64)width - 1, (gint64)bounds.lrx + margin);
   const gint64 bottom = std::min<gint64>((gint64)height - 1, (gint64)bounds.lry + margin);
-  return CropWindow{(guint)left, (guint)top, (guint)(right - left + 1),
-                    (guint)(bottom - top + 1)};
+  return CropWindow{(guint)left, (guint)top, (guint)(right - left + 1), (guint)(bottom - top + 1)};
 }
 
 void crop_bytemap(const Map *mask, CropWindow window, Map *cropped)

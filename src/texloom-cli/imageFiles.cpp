@@ -22,8 +22,7 @@ static gboolean feed_loader(FILE *file, GdkPixbufLoader *loader, GError **error)
 
 static void report_not_an_image(const char *path, const GError *error)
 {
-  report("%s: not an image that can be read (%s)", path,
-         error ? error->message : "no image data");
+  report("%s: not an image that can be read (%s)", path, error ? error->message : "no image data");
 }
 
 int load_image(const char *path, GdkPixbuf **pixbuf)

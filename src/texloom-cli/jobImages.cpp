@@ -20,8 +20,8 @@ static gboolean check_size(const char *path, const char *what, guint width, guin
 {
   if (width == otherWidth && height == otherHeight)
     return TRUE;
-  report("%s: the %s is %ux%u, but must be the size of %s, %ux%u", path, what, width, height,
-         other, otherWidth, otherHeight);
+  report("%s: the %s is %ux%u, but must be the size of %s, %ux%u", path, what, width, height, other,
+         otherWidth, otherHeight);
   return FALSE;
 }
 
@@ -89,8 +89,8 @@ int load_job_images(const CliOptions *options, JobImages *images)
     status = load_corpus(options, images);
   if (status == EXIT_STATUS_OK && options->corpusMask != nullptr)
     status = load_mask(options->corpusMask, "corpus mask",
-                       options->corpus ? options->corpus : options->input,
-                       width_of(images->corpus), height_of(images->corpus), &images->corpusMask);
+                       options->corpus ? options->corpus : options->input, width_of(images->corpus),
+                       height_of(images->corpus), &images->corpusMask);
   if (status == EXIT_STATUS_OK)
     status = load_maps(options, images);
   return status;

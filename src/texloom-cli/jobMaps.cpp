@@ -117,10 +117,9 @@ static int prepare_heal(const CliOptions *options, const JobImages *images, JobM
     report("%s: the mask selects no pixel to heal", options->mask);
     return EXIT_STATUS_FAILURE;
   }
-  const CropWindow window =
-      grow_bounds(bounds, options->healRadius + options->engine.patchSize,
-                  (guint)gdk_pixbuf_get_width(images->input),
-                  (guint)gdk_pixbuf_get_height(images->input));
+  const CropWindow window = grow_bounds(bounds, options->healRadius + options->engine.patchSize,
+                                        (guint)gdk_pixbuf_get_width(images->input),
+                                        (guint)gdk_pixbuf_get_height(images->input));
   maps->result = GDK_PIXBUF(g_object_ref(images->input));
   maps->targetArea = window_of(images->input, window);
   GdkPixbuf *inputMap = window_of(images->inputMap, window);

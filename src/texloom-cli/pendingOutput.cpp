@@ -52,8 +52,7 @@ static gboolean write_all(const gchar *buffer, gsize count, GError **error, gpoi
     if (written < 0 && errno == EINTR)
       continue;
     if (written < 0) {
-      g_set_error_literal(error, G_FILE_ERROR, g_file_error_from_errno(errno),
-                          g_strerror(errno));
+      g_set_error_literal(error, G_FILE_ERROR, g_file_error_from_errno(errno), g_strerror(errno));
       return FALSE;
     }
     buffer += written;

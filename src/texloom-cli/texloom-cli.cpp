@@ -14,7 +14,8 @@
 #include "pendingOutput.h"
 #include "progressBar.h"
 
-namespace {
+namespace
+{
 
 struct Job {
   const CliOptions *options;
@@ -33,8 +34,8 @@ int report_engine_result(int result, const CliOptions *options)
   case IMAGE_SYNTH_SUCCESS:
     return EXIT_STATUS_OK;
   case IMAGE_SYNTH_ERROR_EMPTY_TARGET:
-    report("%s: the mask selects no pixel to synthesize", options->mask ? options->mask
-                                                                        : options->input);
+    report("%s: the mask selects no pixel to synthesize",
+           options->mask ? options->mask : options->input);
     return EXIT_STATUS_FAILURE;
   case IMAGE_SYNTH_ERROR_EMPTY_CORPUS:
     if (options->mode == CLI_MODE_HEAL)
@@ -70,8 +71,7 @@ int synthesis_stage(Job *job)
   ProgressBar bar;
   start_progress_bar(&bar, job->options->progress);
   const int result = engine(job->options->engine, &job->maps.indices, &job->maps.target,
-                            &job->maps.corpus, update_progress_bar, &bar,
-                            interrupt_cancel_flag());
+                            &job->maps.corpus, update_progress_bar, &bar, interrupt_cancel_flag());
   finish_progress_bar(&bar, result == IMAGE_SYNTH_SUCCESS && interrupt_signal() == 0);
   return report_engine_result(result, job->options);
 }

@@ -5,7 +5,8 @@
 
 #include "cliFixture.h"
 
-namespace {
+namespace
+{
 
 class BadInputTest : public CliTest
 {
@@ -90,9 +91,9 @@ CliRun interrupt_when_synthesizing(const std::string &dir, std::vector<std::stri
   GPid pid = 0;
   int err = -1;
   GError *error = nullptr;
-  const gboolean spawned = g_spawn_async_with_pipes(
-      dir.c_str(), argv.data(), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &pid,
-      nullptr, nullptr, &err, &error);
+  const gboolean spawned =
+      g_spawn_async_with_pipes(dir.c_str(), argv.data(), nullptr, G_SPAWN_DO_NOT_REAP_CHILD,
+                               nullptr, nullptr, &pid, nullptr, nullptr, &err, &error);
   EXPECT_TRUE(spawned) << (error ? error->message : "");
   g_clear_error(&error);
   if (!spawned)

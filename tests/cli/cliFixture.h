@@ -127,8 +127,7 @@ protected:
 
   // Runs a job that must fail: with the status, one line on standard error holding the
   // words, out.png (an older result) untouched and no file left behind.
-  void expect_refused(const std::vector<std::string> &args, int status,
-                      const std::string &words)
+  void expect_refused(const std::vector<std::string> &args, int status, const std::string &words)
   {
     write_text("out.png", "an older result");
     const std::vector<std::string> before = files();
@@ -151,9 +150,8 @@ protected:
     char *err = nullptr;
     int waitStatus = 0;
     GError *error = nullptr;
-    const gboolean spawned =
-        g_spawn_sync(dir.c_str(), argv.data(), nullptr, G_SPAWN_DEFAULT, nullptr, nullptr, &out,
-                     &err, &waitStatus, &error);
+    const gboolean spawned = g_spawn_sync(dir.c_str(), argv.data(), nullptr, G_SPAWN_DEFAULT,
+                                          nullptr, nullptr, &out, &err, &waitStatus, &error);
     EXPECT_TRUE(spawned) << (error ? error->message : "");
     g_clear_error(&error);
     CliRun result = {spawned ? exit_status_of(waitStatus) : -1, out ? out : "", err ? err : ""};

@@ -2,7 +2,8 @@
 // usual --help, --version and --timings.
 #include "cliFixture.h"
 
-namespace {
+namespace
+{
 
 class CommandLineTest : public CliTest
 {
@@ -10,7 +11,9 @@ protected:
   void SetUp() override
   {
     CliTest::SetUp();
-    draw("in.png", 8, 8, false, [](int x, int y) { return Rgba{(guchar)(x * 30), (guchar)(y * 30), 0, 255}; });
+    draw("in.png", 8, 8, false, [](int x, int y) {
+      return Rgba{(guchar)(x * 30), (guchar)(y * 30), 0, 255};
+    });
     draw_mask("mask.png", 8, 8, [](int x, int y) { return x == 3 && y == 4; });
   }
 };

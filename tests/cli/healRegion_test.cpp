@@ -5,7 +5,8 @@
 #include "healRegion.h"
 #include "mapIndex.h"
 
-namespace {
+namespace
+{
 
 struct Bytemap {
   Map map;
@@ -61,14 +62,14 @@ void check_band(const BandCase &c)
 TEST(BandAroundMask, MatchesBruteForce)
 {
   const BandCase cases[] = {
-      {31, 23, 4, 2}, {40, 40, 7, 1},  {17, 29, 1, 10},   // scattered masks
-      {1, 30, 3, 5},  {30, 1, 3, 5},                       // one column, one row
-      {12, 12, 5, 0}, {12, 12, 5, 100},                    // nothing masked, all masked
-      {20, 15, 30, 1},                                     // radius beyond the image
+      {31, 23, 4, 2},  {40, 40, 7, 1},   {17, 29, 1, 10}, // scattered masks
+      {1, 30, 3, 5},   {30, 1, 3, 5},                     // one column, one row
+      {12, 12, 5, 0},  {12, 12, 5, 100},                  // nothing masked, all masked
+      {20, 15, 30, 1},                                    // radius beyond the image
   };
   for (const BandCase &c : cases) {
-    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " radius " << c.radius
-                                    << ", " << c.percentMasked << "% masked");
+    SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " radius " << c.radius << ", "
+                                    << c.percentMasked << "% masked");
     check_band(c);
   }
 }
@@ -99,11 +100,11 @@ TEST(GrowBounds, StaysInsideTheImage)
     CropWindow expected;
   };
   const Case cases[] = {
-      {{40, 30, 49, 39}, 5, {35, 25, 20, 20}},   // room on every side
-      {{2, 3, 5, 6}, 10, {0, 0, 16, 17}},        // clipped at the upper left
-      {{90, 70, 99, 79}, 10, {80, 60, 20, 20}},  // clipped at the lower right
-      {{0, 0, 99, 79}, 50, {0, 0, 100, 80}},     // the whole image already
-      {{50, 40, 50, 40}, 0, {50, 40, 1, 1}},     // one pixel, no margin
+      {{40, 30, 49, 39}, 5, {35, 25, 20, 20}},  // room on every side
+      {{2, 3, 5, 6}, 10, {0, 0, 16, 17}},       // clipped at the upper left
+      {{90, 70, 99, 79}, 10, {80, 60, 20, 20}}, // clipped at the lower right
+      {{0, 0, 99, 79}, 50, {0, 0, 100, 80}},    // the whole image already
+      {{50, 40, 50, 40}, 0, {50, 40, 1, 1}},    // one pixel, no margin
   };
   for (const Case &c : cases) {
     const CropWindow got = grow_bounds(c.bounds, c.margin, 100, 80);

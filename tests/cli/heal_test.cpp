@@ -2,7 +2,8 @@
 // and nothing outside the mask changes.
 #include "cliFixture.h"
 
-namespace {
+namespace
+{
 
 // A pattern whose 6 x 5 cells all differ, so that a pixel's neighbourhood tells where in
 // the period it lies.

@@ -2,7 +2,8 @@
 // program makes of INPUT besides healing.
 #include "cliFixture.h"
 
-namespace {
+namespace
+{
 
 class RenderTest : public CliTest
 {
@@ -126,9 +127,9 @@ TEST_F(RenderTest, MapsGuideTheTexture)
     SCOPED_TRACE(c.name);
     draw("in-map.png", 24, 24, false, [&](int x, int) { return x < 12 ? c.low : c.high; });
     draw("out-map.png", 24, 24, false, [&](int, int y) { return y < 12 ? c.high : c.low; });
-    const CliRun result = run({"in.png", "--corpus", "corpus.png", "--input-map", "in-map.png",
-                               "--output-map", "out-map.png", "--map-weight", "1", "-o",
-                               "out.png"});
+    const CliRun result =
+        run({"in.png", "--corpus", "corpus.png", "--input-map", "in-map.png", "--output-map",
+             "out-map.png", "--map-weight", "1", "-o", "out.png"});
     ASSERT_EQ(result.status, 0) << result.err;
     GdkPixbuf *out = load("out.png");
     ASSERT_NE(out, nullptr);
