@@ -25,20 +25,24 @@ static gboolean check_size(const char *path, const char *what, guint width, guin
   return FALSE;
 }
 
-// Reads a mask image into selection values of the given size.
-static int load_mask(const char *path, const char *what, const char *other, guint width,
-                     guint height, Map *mask)
+// Keeps only the selection values: the image itself is freed at once.
+static int load_mask(const char *path, Map *mask)
 {
   GdkPixbuf *image = nullptr;
-  int status = load_image(path, &image);
+  const int status = load_image(path, &image);
   if (status != EXIT_STATUS_OK)
     return status;
-  if (check_size(path, what, width_of(image), height_of(image), other, width, height))
-    luminance_bytemap(image, mask);
-  else
-    status = EXIT_STATUS_FAILURE;
+  luminance_bytemap(image, mask);
   g_object_unref(image);
-  return status;
+  return EXIT_STATUS_OK;
+}
+
+static int check_mask_size(const char *path, const char *what, const Map *mask, const char *other,
+                           GdkPixbuf *image)
+{
+  if (check_size(path, what, mask->width, mask->height, other, width_of(image), height_of(image)))
+    return EXIT_STATUS_OK;
+  return EXIT_STATUS_FAILURE;
 }
 
 static int load_map(const char *path, const char *what, const char *other, guint width,
@@ -78,19 +82,23 @@ static int load_maps(const CliOptions *options, JobImages *images)
                   height_of(images->input), &images->outputMap);
 }
 
+// The mask is read before INPUT, so that a large photo and its mask never lie in memory
+// side by side as whole images.
 int load_job_images(const CliOptions *options, JobImages *images)
 {
   *images = {};
-  int status = load_image(options->input, &images->input);
+  int status = options->mask ? load_mask(options->mask, &images->mask) : EXIT_STATUS_OK;
+  if (status == EXIT_STATUS_OK)
+    status = load_image(options->input, &images->input);
   if (status == EXIT_STATUS_OK && options->mask != nullptr)
-    status = load_mask(options->mask, "mask", options->input, width_of(images->input),
-                       height_of(images->input), &images->mask);
+    status = check_mask_size(options->mask, "mask", &images->mask, options->input, images->input);
   if (status == EXIT_STATUS_OK)
     status = load_corpus(options, images);
   if (status == EXIT_STATUS_OK && options->corpusMask != nullptr)
-    status = load_mask(options->corpusMask, "corpus mask",
-                       options->corpus ? options->corpus : options->input, width_of(images->corpus),
-                       height_of(images->corpus), &images->corpusMask);
+    status = load_mask(options->corpusMask, &images->corpusMask);
+  if (status == EXIT_STATUS_OK && options->corpusMask != nullptr)
+    status = check_mask_size(options->corpusMask, "corpus mask", &images->corpusMask,
+                             options->corpus ? options->corpus : options->input, images->corpus);
   if (status == EXIT_STATUS_OK)
     status = load_maps(options, images);
   return status;
