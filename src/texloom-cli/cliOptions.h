@@ -34,7 +34,6 @@ struct CliOptions {
   guint healRadius;
   guint renderWidth;
   guint renderHeight;
-  gboolean contextGiven; // FALSE: the mode chooses the order and context
   gboolean progress;
   gboolean timings;
   TImageSynthParameters engine;
