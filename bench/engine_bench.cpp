@@ -1,11 +1,16 @@
 // Whole engine calls on GIMP's own patterns: wall time, target points per second and peak
-// memory of rendering, healing and texture transfer, healing also on 1, 2, 4 and 8 processors.
-// Each measurement runs in a child process of its own so that its peak memory is its own; the
-// preparation part of a call (lists, working maps, sorted offsets) is timed apart as well.
+// memory of rendering, healing and texture transfer, healing also on 1, 2, 4 and 8 processors,
+// and a small hole in a 6000 x 4000 layer healed against the layer itself. Each measurement
+// runs in a child process of its own so that its peak memory is its own; the preparation part
+// of a call (lists, working maps, offsets) is timed apart as well, and the bytes of the two
+// maps are shown beside the peak.
 //
-//   engine_bench            every case
-//   engine_bench heal       only the cases whose name starts with "heal"
+//   engine_bench                 every case once
+//   engine_bench heal            only the cases whose name starts with "heal"
+//   engine_bench heal 5          each of them five times: the fastest run and the largest peak
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -151,6 +156,22 @@ bool transfer_texture(Inputs *in)
   return true;
 }
 
+// (d) A 100 x 100 hole in the middle of a 6000 x 4000 layer, healed from the whole layer: the
+// preparation and the working data grow with the layer, the synthesis only with the hole.
+bool heal_large_layer(Inputs *in)
+{
+  Pattern cracked;
+  if (!load_pattern("Stone/cracked.pat", &cracked))
+    return false;
+  prepareImageFormatIndices(&in->indices, 3, 0, FALSE, FALSE, FALSE);
+  in->target = tiled_pixmap(in->indices, cracked, 6000, 4000, 0);
+  in->corpus = tiled_pixmap(in->indices, cracked, 6000, 4000, 255);
+  set_selection(&in->target, 2950, 1950, 100, 255);
+  set_selection(&in->corpus, 2950, 1950, 100, 0);
+  in->targetPoints = 100 * 100;
+  return true;
+}
+
 struct Case {
   const char *name;
   MakeInputs make;
@@ -165,6 +186,7 @@ const Case kCases[] = {
     {"heal 64x64 in 1024x768", heal_hole, 4},
     {"heal 64x64 in 1024x768", heal_hole, 8},
     {"transfer 256x256, grey maps", transfer_texture, 0},
+    {"heal 100x100 in 6000x4000", heal_large_layer, 0},
 };
 
 // Keeps this process on processors 0 to count - 1, as `taskset -c 0-<count-1>` would.
@@ -180,9 +202,25 @@ bool restrict_processors(int count)
 struct Measurement {
   double seconds;
   double preparationSeconds; // of seconds: the engine's preparation, timed apart
+  double cpuSeconds;         // of the engine call, all its threads together
+  double mapBytes;           // of the target and the corpus map
   guint targetPoints;
   int result;
+  double peakBytes; // filled in by the parent
 };
+
+double cpu_seconds()
+{
+  struct rusage usage = {};
+  getrusage(RUSAGE_SELF, &usage);
+  return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+         (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1e6;
+}
+
+double map_bytes(const Map &map)
+{
+  return (double)map.width * map.height * map.depth;
+}
 
 double seconds_since(std::chrono::steady_clock::time_point start)
 {
@@ -207,19 +245,23 @@ Measurement measure(const Case &c)
 {
   Inputs in;
   if (!restrict_processors(c.processors) || !c.make(&in))
-    return Measurement{-1, -1, 0, -1};
+    return Measurement{-1, -1, 0, 0, 0, -1, 0};
   const double preparation = preparation_seconds(&in);
   int cancel = 0;
+  const double cpuStart = cpu_seconds();
   const auto start = std::chrono::steady_clock::now();
   const int result =
       engine(in.parameters, &in.indices, &in.target, &in.corpus, nullptr, nullptr, &cancel);
   const double seconds = seconds_since(start);
+  const double cpu = cpu_seconds() - cpuStart;
+  const double mapBytes = map_bytes(in.target) + map_bytes(in.corpus);
   free_map(&in.target);
   free_map(&in.corpus);
-  return Measurement{seconds, preparation, in.targetPoints, result};
+  return Measurement{seconds, preparation, cpu, mapBytes, in.targetPoints, result, 0};
 }
 
-bool run_case(const Case &c)
+// One measurement in a child process; FALSE when it failed.
+bool measure_in_child(const Case &c, Measurement *m)
 {
   int channel[2];
   if (pipe(channel) != 0)
@@ -232,22 +274,40 @@ bool run_case(const Case &c)
     _exit(written ? 0 : 1);
   }
   close(channel[1]);
-  Measurement m = {-1, -1, 0, -1};
-  const bool read_ok = child > 0 && read(channel[0], &m, sizeof(m)) == (ssize_t)sizeof(m);
+  *m = Measurement{-1, -1, 0, 0, 0, -1, 0};
+  const bool read_ok = child > 0 && read(channel[0], m, sizeof(*m)) == (ssize_t)sizeof(*m);
   close(channel[0]);
   int status = 0;
   struct rusage usage = {};
   if (child > 0)
     wait4(child, &status, 0, &usage);
-  if (!read_ok || m.result != IMAGE_SYNTH_SUCCESS) {
-    std::printf("%-30s failed (result %d; are the GIMP patterns installed?)\n", c.name, m.result);
-    return false;
+  m->peakBytes = usage.ru_maxrss * 1024.0;
+  return read_ok && m->result == IMAGE_SYNTH_SUCCESS;
+}
+
+// The fastest of `repeats` runs (the one least disturbed by other work on the machine), with
+// the largest peak of them all.
+bool run_case(const Case &c, int repeats)
+{
+  Measurement best = {};
+  for (int run = 0; run < repeats; run++) {
+    Measurement m;
+    if (!measure_in_child(c, &m)) {
+      std::printf("%-30s failed (result %d; are the GIMP patterns installed?)\n", c.name, m.result);
+      return false;
+    }
+    const double peak = std::max(best.peakBytes, m.peakBytes);
+    if (run == 0 || m.seconds < best.seconds)
+      best = m;
+    best.peakBytes = peak;
   }
+  const double mega = 1024.0 * 1024.0;
   char processors[8];
   std::snprintf(processors, sizeof(processors), "%d", c.processors);
-  std::printf("%-30s %5s %9u %9.3f %9.3f %12.0f %9.1f\n", c.name, c.processors ? processors : "all",
-              m.targetPoints, m.seconds, m.preparationSeconds, m.targetPoints / m.seconds,
-              usage.ru_maxrss / 1024.0);
+  std::printf("%-30s %5s %9u %9.3f %9.3f %9.3f %9.3f %12.0f %9.1f %9.1f\n", c.name,
+              c.processors ? processors : "all", best.targetPoints, best.seconds,
+              best.preparationSeconds, best.seconds - best.preparationSeconds, best.cpuSeconds,
+              best.targetPoints / best.seconds, best.peakBytes / mega, best.mapBytes / mega);
   std::fflush(stdout);
   return true;
 }
@@ -257,11 +317,12 @@ bool run_case(const Case &c)
 int main(int argc, char **argv)
 {
   const char *only = argc > 1 ? argv[1] : "";
-  std::printf("%-30s %5s %9s %9s %9s %12s %9s\n", "case", "cpus", "points", "wall s", "prep s",
-              "points/s", "peak MB");
+  const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+  std::printf("%-30s %5s %9s %9s %9s %9s %9s %12s %9s %9s\n", "case", "cpus", "points", "wall s",
+              "prep s", "synth s", "cpu s", "points/s", "peak MB", "maps MB");
   bool ok = true;
   for (const Case &c : kCases)
     if (std::strncmp(c.name, only, std::strlen(only)) == 0)
-      ok = run_case(c) && ok;
+      ok = run_case(c, repeats) && ok;
   return ok ? 0 : 1;
 }
