@@ -3,28 +3,8 @@
 
 #include <glib.h>
 
-#ifdef TEXLOOM_TSAN
-#include <sanitizer/tsan_interface.h>
-#endif
-
+#include "lockAnnotations.h"
 #include "progress.h"
-
-// GMutex is invisible to ThreadSanitizer: tell it what the lock orders.
-static void lock_progress(GMutex *mutex)
-{
-  g_mutex_lock(mutex);
-#ifdef TEXLOOM_TSAN
-  __tsan_acquire(mutex);
-#endif
-}
-
-static void unlock_progress(GMutex *mutex)
-{
-#ifdef TEXLOOM_TSAN
-  __tsan_release(mutex);
-#endif
-  g_mutex_unlock(mutex);
-}
 
 // Single precision, truncated toward zero, as the caller's progress bar has always seen it.
 static guint percent_of(const ProgressRecordT *record, guint count)
@@ -80,10 +60,10 @@ void deepProgressCallbackThreaded(ProgressRecordT *progressRecord)
   const guint percentComplete = percent_of(progressRecord, count);
   if (percentComplete <= prior.load())
     return;
-  lock_progress(progressRecord->mutexProgress);
+  lockMutex(progressRecord->mutexProgress);
   if (percentComplete > prior.load()) {
     progressRecord->progressCallback((int)percentComplete, progressRecord->context);
     prior.store(percentComplete);
   }
-  unlock_progress(progressRecord->mutexProgress);
+  unlockMutex(progressRecord->mutexProgress);
 }

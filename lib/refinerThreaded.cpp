@@ -5,6 +5,7 @@
 
 #include "passes.h"
 #include "refinerThreaded.h"
+#include "synthesisLocks.h"
 #include "synthesize.h"
 
 // Only its address is handed on, to the progress record, for reports from several threads.
@@ -36,7 +37,9 @@ void freeWorkerGenerators(GRand *workerPrngs[])
 //
 // Threads: worker k owns synthArgs[k], its generator and the target points k + start,
 // k + start + 8, ... of the pass (their colour, source and has-value cells). Shared among the
-// workers: the target map's pixelels and the source map, read and written only under `mutex`;
+// workers: the colour pixelels and sources of the target points, each written together under
+// the cell's synthesis lock and read under it by the workers that gather it as a neighbour
+// (cells outside the selection never change and are read without one);
 // the has-value and recent-prober cells, used only atomically; the corpus map, the point
 // lists, the tables and the settings, which nothing writes during a pass; the progress record,
 // which only worker 0 reaches, since every pass starts at index 0 and reports fall on
@@ -71,7 +74,7 @@ void refiner(TImageSynthParameters parameters, TFormatIndices *indices, Map *tar
              GRand *prng, gushort *corpusTargetMetric, guint *mapsMetric,
              void (*progressCallback)(int, void *), void *contextInfo, int *cancelFlag)
 {
-  g_mutex_init(&mutex);
+  initSynthesisLocks();
   g_mutex_init(&mutexProgress);
   TRepetionParameters repetition_params;
   prepare_repetition_parameters(repetition_params, targetPoints->len);

@@ -8,9 +8,8 @@
 #include "engineCells.h"
 #include "lockAnnotations.h"
 #include "mapIndex.h"
+#include "synthesisLocks.h"
 #include "synthesize.h"
-
-GMutex mutex;
 
 namespace
 {
@@ -110,10 +109,17 @@ void new_neighbor(guint index, Coordinates offset, Coordinates neighbor_point,
                   TNeighbor neighbors[])
 {
   neighbors[index].offset = offset;
-  lockMutex(&mutex);
+  // Only selected cells change during the passes: any other is read as it stands.
+  if (!isSelectedTarget(neighbor_point, targetMap)) {
+    set_neighbor_state(index, neighbor_point, sourceOfMap, neighbors);
+    memcpy(neighbors[index].pixel, pixmap_index(targetMap, neighbor_point), indices->total_bpp);
+    return;
+  }
+  GMutex *lock = cellLock(targetMap, neighbor_point);
+  lockMutex(lock);
   set_neighbor_state(index, neighbor_point, sourceOfMap, neighbors);
   memcpy(neighbors[index].pixel, pixmap_index(targetMap, neighbor_point), indices->total_bpp);
-  unlockMutex(&mutex);
+  unlockMutex(lock);
 }
 
 guint prepare_neighbors(Coordinates position, const TImageSynthParameters *parameters,
@@ -251,10 +257,11 @@ gboolean updateTargetPoint(const PassContext *pass, Coordinates position, const 
   if (equal_points(best->corpusPoint, getSourceOf(position, pass->sourceOfMap))) {
     return FALSE;
   }
-  lockMutex(&mutex);
+  GMutex *lock = cellLock(pass->targetMap, position);
+  lockMutex(lock);
   setColor(pass->indices, pass->targetMap, position, pass->corpusMap, best->corpusPoint);
   setSourceOf(position, best->corpusPoint, pass->sourceOfMap);
-  unlockMutex(&mutex);
+  unlockMutex(lock);
   return TRUE;
 }
 

@@ -29,8 +29,9 @@ enum BettermentKindEnum {
 };
 typedef enum BettermentKindEnum tBettermentKind;
 
-// One gathered neighbour: a private copy of its cell and its source, taken together under
-// `mutex`, and its offset from the target point as listed (not reduced by wrapping).
+// One gathered neighbour: a private copy of its cell and its source, taken together under the
+// cell's synthesis lock, and its offset from the target point as listed (not reduced by
+// wrapping).
 struct neighborStruct {
   Pixelel pixel[MAX_IMAGE_SYNTH_BPP];
   Coordinates offset;
@@ -46,14 +47,11 @@ inline gboolean isCancelRequested(int *cancelFlag)
   return std::atomic_ref<int>(*cancelFlag).load(std::memory_order_relaxed) != 0;
 }
 
-// The synthesis lock: guards the target map's pixelels and the source map's cells while the
-// workers of a pass run. Initialised by the refiner before the first worker starts.
-extern GMutex mutex;
-
 // Synthesizes the target indices startTargetIndex + (threadIndex mod 8), then every eighth
 // one below endTargetIndex, in increasing order. Returns how many of them changed source.
 // Runs concurrently with the other workers of a pass: it writes only its own target points
-// (colour pixelels and source under `mutex`, has-value cells atomically), stamps
+// (colour pixelels and source together under the cell's lock of synthesisLocks.h, has-value
+// cells atomically), reads the colour and source of a selected neighbour under its lock, stamps
 // recentProberMap atomically, reads corpusMap, the lists and the tables without locking,
 // and draws from prng, which must be this worker's own. Before each target point it polls
 // *cancelFlag (written by others atomically) and returns at once when it is non-zero; at
