@@ -72,25 +72,6 @@ void prepareCorpusPoints(TFormatIndices *indices, Map *corpusMap, pointVector *c
   }
 }
 
-void prepareSortedOffsets(Map *targetMap, Map *corpusMap, pointVector *sortedOffsets)
-{
-  const gint w = (gint)MIN(targetMap->width, corpusMap->width);
-  const gint h = (gint)MIN(targetMap->height, corpusMap->height);
-  // Counted in 64 bits: from about 46341 x 46341 on the window holds more offsets than a
-  // GLib array can count, and a wrapped count would reserve far too little.
-  const guint64 count = (guint64)(2 * (gint64)w - 1) * (guint64)(2 * (gint64)h - 1);
-  g_assert(w > 0 && h > 0 && count <= G_MAXUINT);
-  const guint allocatedSize = (guint)count;
-  *sortedOffsets = new_point_vector(allocatedSize);
-  for (gint y = 1 - h; y < h; y++)
-    for (gint x = 1 - w; x < w; x++)
-      append_point(*sortedOffsets, Coordinates{x, y});
-  g_assert((*sortedOffsets)->len == allocatedSize);
-  // Offsets of equal distance end up in the reverse of their generated order: descending y,
-  // then descending x. The neighbour search relies on that order.
-  g_array_sort(*sortedOffsets, lessCartesian);
-}
-
 static void free_target_data(TPreparedData *data)
 {
   g_array_free(data->targetPoints, TRUE);
@@ -129,7 +110,7 @@ void freePreparedData(TPreparedData *data)
 {
   free_target_data(data);
   free_corpus_data(data);
-  g_array_free(data->sortedOffsets, TRUE);
+  freeSortedOffsets(&data->sortedOffsets);
 }
 
 int engine(TImageSynthParameters parameters, TFormatIndices *indices, Map *targetMap,

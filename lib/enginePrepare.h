@@ -5,14 +5,15 @@
 #include "engineParams.h"
 #include "imageFormatIndicies.h"
 #include "map.h"
+#include "sortedOffsets.h"
 
 // The working data that the preparation builds, in the order it is built.
 struct TPreparedData {
-  Map hasValueMap;           // 1 in every context pixel at the start, 0 elsewhere
-  pointVector targetPoints;  // the selected target pixels, raster order
-  Map sourceOfMap;           // null_coords in every cell
-  pointVector corpusPoints;  // the usable corpus pixels, raster order
-  pointVector sortedOffsets; // every offset of the neighbourhood window, nearest first
+  Map hasValueMap;              // 1 in every context pixel at the start, 0 elsewhere
+  pointVector targetPoints;     // the selected target pixels, raster order
+  Map sourceOfMap;              // null_coords in every cell
+  pointVector corpusPoints;     // the usable corpus pixels, raster order
+  TSortedOffsets sortedOffsets; // the offsets of the neighbourhood window, nearest first
 };
 
 // Checks the settings and builds all of *data. Returns IMAGE_SYNTH_SUCCESS, and the caller
@@ -31,7 +32,3 @@ void prepareTargetPoints(gboolean is_use_context, TFormatIndices *indices, Map *
 void prepareHasValue(Map *targetMap, Map *hasValueMap);
 // Creates sourceOfMap with the target's size, every cell null_coords.
 void prepare_target_sources(Map *targetMap, Map *sourceOfMap);
-// Creates *sortedOffsets: every offset of the window that the smaller of the two maps allows
-// around (0, 0), by ascending x^2 + y^2, then descending y, then descending x. Both maps
-// must have at least one cell.
-void prepareSortedOffsets(Map *targetMap, Map *corpusMap, pointVector *sortedOffsets);

@@ -70,7 +70,7 @@ gulong runPass(const SynthArgs *run, GRand *workerPrngs[], guint startTargetInde
 
 void refiner(TImageSynthParameters parameters, TFormatIndices *indices, Map *targetMap,
              Map *corpusMap, Map *recentProberMap, Map *hasValueMap, Map *sourceOfMap,
-             pointVector targetPoints, pointVector corpusPoints, pointVector sortedOffsets,
+             pointVector targetPoints, pointVector corpusPoints, TSortedOffsets *sortedOffsets,
              GRand *prng, gushort *corpusTargetMetric, guint *mapsMetric,
              void (*progressCallback)(int, void *), void *contextInfo, int *cancelFlag)
 {
@@ -102,7 +102,7 @@ void refiner(TImageSynthParameters parameters, TFormatIndices *indices, Map *tar
 void startThread(SynthArgs *args, GThread **thread, guint threadIndex, guint start, guint end,
                  TImageSynthParameters *parameters, TFormatIndices *indices, Map *targetMap,
                  Map *corpusMap, Map *recentProberMap, Map *hasValueMap, Map *sourceOfMap,
-                 pointVector targetPoints, pointVector corpusPoints, pointVector sortedOffsets,
+                 pointVector targetPoints, pointVector corpusPoints, TSortedOffsets *sortedOffsets,
                  GRand *prng, gushort *corpusTargetMetric, guint *mapsMetric,
                  void (*deepProgressCallback)(ProgressRecordT *), ProgressRecordT *progressRecord,
                  int *cancelFlag)
@@ -124,7 +124,7 @@ void newSynthesisArgs(SynthArgs *args, TImageSynthParameters *parameters, guint 
                       guint startTargetIndex, guint endTargetIndex, TFormatIndices *indices,
                       Map *targetMap, Map *corpusMap, Map *recentProberMap, Map *hasValueMap,
                       Map *sourceOfMap, pointVector targetPoints, pointVector corpusPoints,
-                      pointVector sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
+                      TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
                       guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),
                       ProgressRecordT *progressRecord, int *cancelFlag)
 {

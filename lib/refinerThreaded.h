@@ -8,6 +8,7 @@
 #include "imageFormatIndicies.h"
 #include "map.h"
 #include "progress.h"
+#include "sortedOffsets.h"
 
 // The arguments of one worker for one pass, in the order synthesize takes them.
 struct synthArgsStruct {
@@ -23,7 +24,7 @@ struct synthArgsStruct {
   Map *sourceOfMap;
   pointVector targetPoints;
   pointVector corpusPoints;
-  pointVector sortedOffsets;
+  TSortedOffsets *sortedOffsets;
   GRand *prng; // the worker's own generator
   gushort *corpusTargetMetric;
   guint *mapsMetric;
@@ -40,7 +41,7 @@ typedef struct synthArgsStruct SynthArgs;
 // at their next target point and starts no further pass.
 void refiner(TImageSynthParameters parameters, TFormatIndices *indices, Map *targetMap,
              Map *corpusMap, Map *recentProberMap, Map *hasValueMap, Map *sourceOfMap,
-             pointVector targetPoints, pointVector corpusPoints, pointVector sortedOffsets,
+             pointVector targetPoints, pointVector corpusPoints, TSortedOffsets *sortedOffsets,
              GRand *prng, gushort *corpusTargetMetric, guint *mapsMetric,
              void (*progressCallback)(int, void *), void *contextInfo, int *cancelFlag);
 
@@ -49,7 +50,7 @@ void refiner(TImageSynthParameters parameters, TFormatIndices *indices, Map *tar
 void startThread(SynthArgs *args, GThread **thread, guint threadIndex, guint start, guint end,
                  TImageSynthParameters *parameters, TFormatIndices *indices, Map *targetMap,
                  Map *corpusMap, Map *recentProberMap, Map *hasValueMap, Map *sourceOfMap,
-                 pointVector targetPoints, pointVector corpusPoints, pointVector sortedOffsets,
+                 pointVector targetPoints, pointVector corpusPoints, TSortedOffsets *sortedOffsets,
                  GRand *prng, gushort *corpusTargetMetric, guint *mapsMetric,
                  void (*deepProgressCallback)(ProgressRecordT *), ProgressRecordT *progressRecord,
                  int *cancelFlag);
@@ -59,7 +60,7 @@ void newSynthesisArgs(SynthArgs *args, TImageSynthParameters *parameters, guint 
                       guint startTargetIndex, guint endTargetIndex, TFormatIndices *indices,
                       Map *targetMap, Map *corpusMap, Map *recentProberMap, Map *hasValueMap,
                       Map *sourceOfMap, pointVector targetPoints, pointVector corpusPoints,
-                      pointVector sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
+                      TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
                       guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),
                       ProgressRecordT *progressRecord, int *cancelFlag);
 

@@ -32,7 +32,7 @@ struct PassContext {
   Map *sourceOfMap;
   pointVector targetPoints;
   pointVector corpusPoints;
-  pointVector sortedOffsets;
+  TSortedOffsets *sortedOffsets;
   GRand *prng;
   const gushort *corpusTargetMetric;
   const guint *mapsMetric;
@@ -122,24 +122,45 @@ void new_neighbor(guint index, Coordinates offset, Coordinates neighbor_point,
   unlockMutex(lock);
 }
 
-guint prepare_neighbors(Coordinates position, const TImageSynthParameters *parameters,
-                        const TFormatIndices *indices, Map *targetMap, Map *hasValueMap,
-                        Map *sourceOfMap, pointVector sortedOffsets, TNeighbor neighbors[])
+// Adds the valued pixels at the offsets list[first..length) around position until the
+// neighbourhood holds patchSize entries; TRUE once it does.
+gboolean gather_from_band(Coordinates position, const TImageSynthParameters *parameters,
+                          const TFormatIndices *indices, Map *targetMap, Map *hasValueMap,
+                          Map *sourceOfMap, const Coordinates *list, guint first, guint length,
+                          TNeighbor neighbors[], guint *count)
 {
-  new_neighbor(0, g_array_index(sortedOffsets, Coordinates, 0), position, indices, targetMap,
-               sourceOfMap, neighbors);
-  guint count = 1;
-  for (guint j = 1; j < sortedOffsets->len; j++) {
-    const Coordinates offset = g_array_index(sortedOffsets, Coordinates, j);
+  for (guint j = first; j < length; j++) {
+    const Coordinates offset = list[j];
     Coordinates neighbor_point = add_points(position, offset);
     if (!clipToTargetOrWrapIfTiled(parameters, targetMap, &neighbor_point) ||
         !getHasValue(neighbor_point, hasValueMap)) {
       continue;
     }
-    new_neighbor(count, offset, neighbor_point, indices, targetMap, sourceOfMap, neighbors);
-    count++;
+    new_neighbor(*count, offset, neighbor_point, indices, targetMap, sourceOfMap, neighbors);
+    ++*count;
     // Tested only after an addition, so a patch size of 0 or 1 still admits one neighbour.
-    if (count >= parameters->patchSize) {
+    if (*count >= parameters->patchSize) {
+      return TRUE;
+    }
+  }
+  return FALSE;
+}
+
+guint prepare_neighbors(Coordinates position, const TImageSynthParameters *parameters,
+                        const TFormatIndices *indices, Map *targetMap, Map *hasValueMap,
+                        Map *sourceOfMap, TSortedOffsets *sortedOffsets, TNeighbor neighbors[])
+{
+  guint length;
+  const Coordinates *list = sortedOffsetBand(sortedOffsets, 0, &length);
+  new_neighbor(0, list[0], position, indices, targetMap, sourceOfMap, neighbors);
+  guint count = 1;
+  // Nearly always the first band suffices; the later ones are built when a scan first needs them.
+  for (guint band = 0; band < sortedOffsets->bandCount; band++) {
+    if (band > 0) {
+      list = sortedOffsetBand(sortedOffsets, band, &length);
+    }
+    if (gather_from_band(position, parameters, indices, targetMap, hasValueMap, sourceOfMap, list,
+                         band == 0 ? 1 : 0, length, neighbors, &count)) {
       break;
     }
   }
@@ -289,7 +310,7 @@ gboolean synthesizePoint(const PassContext *pass, guint target_index)
 guint synthesize(TImageSynthParameters *parameters, guint threadIndex, guint startTargetIndex,
                  guint endTargetIndex, TFormatIndices *indices, Map *targetMap, Map *corpusMap,
                  Map *recentProberMap, Map *hasValueMap, Map *sourceOfMap, pointVector targetPoints,
-                 pointVector corpusPoints, pointVector sortedOffsets, GRand *prng,
+                 pointVector corpusPoints, TSortedOffsets *sortedOffsets, GRand *prng,
                  gushort *corpusTargetMetric, guint *mapsMetric,
                  void (*deepProgressCallback)(ProgressRecordT *),
                  ProgressRecordT *progressCallbackParams, int *cancelFlag)

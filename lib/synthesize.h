@@ -10,6 +10,7 @@
 #include "imageFormatIndicies.h"
 #include "map.h"
 #include "progress.h"
+#include "sortedOffsets.h"
 
 // The workers of one pass; worker t takes the indices t, t + 8, t + 16, ... of the pass.
 constexpr guint SYNTH_THREAD_COUNT = 8;
@@ -60,7 +61,7 @@ inline gboolean isCancelRequested(int *cancelFlag)
 guint synthesize(TImageSynthParameters *parameters, guint threadIndex, guint startTargetIndex,
                  guint endTargetIndex, TFormatIndices *indices, Map *targetMap, Map *corpusMap,
                  Map *recentProberMap, Map *hasValueMap, Map *sourceOfMap, pointVector targetPoints,
-                 pointVector corpusPoints, pointVector sortedOffsets, GRand *prng,
+                 pointVector corpusPoints, TSortedOffsets *sortedOffsets, GRand *prng,
                  gushort *corpusTargetMetric, guint *mapsMetric,
                  void (*deepProgressCallback)(ProgressRecordT *),
                  ProgressRecordT *progressCallbackParams, int *cancelFlag);

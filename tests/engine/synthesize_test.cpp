@@ -61,7 +61,7 @@ struct PassRun {
   {
     return synthesize(&parameters, threadIndex, 0, end, &indices, &target, &corpus, &recentProber,
                       &data.hasValueMap, &data.sourceOfMap, data.targetPoints, data.corpusPoints,
-                      data.sortedOffsets, prng, colourCost, mapCost, count_report, &progress,
+                      &data.sortedOffsets, prng, colourCost, mapCost, count_report, &progress,
                       &cancel);
   }
 
