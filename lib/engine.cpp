@@ -62,14 +62,12 @@ void prepare_target_sources(Map *targetMap, Map *sourceOfMap)
 
 void prepareCorpusPoints(TFormatIndices *indices, Map *corpusMap, pointVector *corpusPoints)
 {
-  *corpusPoints = new_point_vector(corpusMap->width * corpusMap->height);
-  for (gint y = 0; y < (gint)corpusMap->height; y++) {
-    for (gint x = 0; x < (gint)corpusMap->width; x++) {
-      const Coordinates point = {x, y};
-      if (isSelectedCorpus(point, corpusMap) && not_transparent_corpus(point, indices, corpusMap))
-        append_point(*corpusPoints, point);
-    }
-  }
+  TCorpusPoints runs;
+  prepareCorpusRuns(indices, corpusMap, &runs);
+  *corpusPoints = new_point_vector(runs.count);
+  for (guint index = 0; index < runs.count; index++)
+    append_point(*corpusPoints, corpusPointAt(&runs, index));
+  freeCorpusPoints(&runs);
 }
 
 static void free_target_data(TPreparedData *data)
@@ -81,7 +79,7 @@ static void free_target_data(TPreparedData *data)
 static void free_corpus_data(TPreparedData *data)
 {
   free_map(&data->sourceOfMap);
-  g_array_free(data->corpusPoints, TRUE);
+  freeCorpusPoints(&data->corpusPoints);
 }
 
 int prepareEngineData(const TImageSynthParameters *parameters, TFormatIndices *indices,
@@ -96,8 +94,8 @@ int prepareEngineData(const TImageSynthParameters *parameters, TFormatIndices *i
     return IMAGE_SYNTH_ERROR_EMPTY_TARGET;
   }
   prepare_target_sources(targetMap, &data->sourceOfMap);
-  prepareCorpusPoints(indices, corpusMap, &data->corpusPoints);
-  if (data->corpusPoints->len == 0) {
+  prepareCorpusRuns(indices, corpusMap, &data->corpusPoints);
+  if (data->corpusPoints.count == 0) {
     free_corpus_data(data);
     free_target_data(data);
     return IMAGE_SYNTH_ERROR_EMPTY_CORPUS;

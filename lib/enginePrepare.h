@@ -2,6 +2,7 @@
 // synthesis run starts from. Internal to the engine; tests observe the working data here.
 #pragma once
 
+#include "corpusPoints.h"
 #include "engineParams.h"
 #include "imageFormatIndicies.h"
 #include "map.h"
@@ -12,7 +13,7 @@ struct TPreparedData {
   Map hasValueMap;              // 1 in every context pixel at the start, 0 elsewhere
   pointVector targetPoints;     // the selected target pixels, raster order
   Map sourceOfMap;              // null_coords in every cell
-  pointVector corpusPoints;     // the usable corpus pixels, raster order
+  TCorpusPoints corpusPoints;   // the usable corpus pixels, raster order
   TSortedOffsets sortedOffsets; // the offsets of the neighbourhood window, nearest first
 };
 

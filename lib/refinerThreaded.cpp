@@ -70,7 +70,7 @@ gulong runPass(const SynthArgs *run, GRand *workerPrngs[], guint startTargetInde
 
 void refiner(TImageSynthParameters parameters, TFormatIndices *indices, Map *targetMap,
              Map *corpusMap, Map *recentProberMap, Map *hasValueMap, Map *sourceOfMap,
-             pointVector targetPoints, pointVector corpusPoints, TSortedOffsets *sortedOffsets,
+             pointVector targetPoints, TCorpusPoints *corpusPoints, TSortedOffsets *sortedOffsets,
              GRand *prng, gushort *corpusTargetMetric, guint *mapsMetric,
              void (*progressCallback)(int, void *), void *contextInfo, int *cancelFlag)
 {
@@ -102,10 +102,10 @@ void refiner(TImageSynthParameters parameters, TFormatIndices *indices, Map *tar
 void startThread(SynthArgs *args, GThread **thread, guint threadIndex, guint start, guint end,
                  TImageSynthParameters *parameters, TFormatIndices *indices, Map *targetMap,
                  Map *corpusMap, Map *recentProberMap, Map *hasValueMap, Map *sourceOfMap,
-                 pointVector targetPoints, pointVector corpusPoints, TSortedOffsets *sortedOffsets,
-                 GRand *prng, gushort *corpusTargetMetric, guint *mapsMetric,
-                 void (*deepProgressCallback)(ProgressRecordT *), ProgressRecordT *progressRecord,
-                 int *cancelFlag)
+                 pointVector targetPoints, TCorpusPoints *corpusPoints,
+                 TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
+                 guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),
+                 ProgressRecordT *progressRecord, int *cancelFlag)
 {
   newSynthesisArgs(args, parameters, threadIndex, start, end, indices, targetMap, corpusMap,
                    recentProberMap, hasValueMap, sourceOfMap, targetPoints, corpusPoints,
@@ -123,7 +123,7 @@ void startThread(SynthArgs *args, GThread **thread, guint threadIndex, guint sta
 void newSynthesisArgs(SynthArgs *args, TImageSynthParameters *parameters, guint threadIndex,
                       guint startTargetIndex, guint endTargetIndex, TFormatIndices *indices,
                       Map *targetMap, Map *corpusMap, Map *recentProberMap, Map *hasValueMap,
-                      Map *sourceOfMap, pointVector targetPoints, pointVector corpusPoints,
+                      Map *sourceOfMap, pointVector targetPoints, TCorpusPoints *corpusPoints,
                       TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
                       guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),
                       ProgressRecordT *progressRecord, int *cancelFlag)

@@ -4,6 +4,7 @@
 
 #include <glib.h>
 
+#include "corpusPoints.h"
 #include "engineParams.h"
 #include "imageFormatIndicies.h"
 #include "map.h"
@@ -23,7 +24,7 @@ struct synthArgsStruct {
   Map *hasValueMap;
   Map *sourceOfMap;
   pointVector targetPoints;
-  pointVector corpusPoints;
+  TCorpusPoints *corpusPoints;
   TSortedOffsets *sortedOffsets;
   GRand *prng; // the worker's own generator
   gushort *corpusTargetMetric;
@@ -41,7 +42,7 @@ typedef struct synthArgsStruct SynthArgs;
 // at their next target point and starts no further pass.
 void refiner(TImageSynthParameters parameters, TFormatIndices *indices, Map *targetMap,
              Map *corpusMap, Map *recentProberMap, Map *hasValueMap, Map *sourceOfMap,
-             pointVector targetPoints, pointVector corpusPoints, TSortedOffsets *sortedOffsets,
+             pointVector targetPoints, TCorpusPoints *corpusPoints, TSortedOffsets *sortedOffsets,
              GRand *prng, gushort *corpusTargetMetric, guint *mapsMetric,
              void (*progressCallback)(int, void *), void *contextInfo, int *cancelFlag);
 
@@ -50,16 +51,16 @@ void refiner(TImageSynthParameters parameters, TFormatIndices *indices, Map *tar
 void startThread(SynthArgs *args, GThread **thread, guint threadIndex, guint start, guint end,
                  TImageSynthParameters *parameters, TFormatIndices *indices, Map *targetMap,
                  Map *corpusMap, Map *recentProberMap, Map *hasValueMap, Map *sourceOfMap,
-                 pointVector targetPoints, pointVector corpusPoints, TSortedOffsets *sortedOffsets,
-                 GRand *prng, gushort *corpusTargetMetric, guint *mapsMetric,
-                 void (*deepProgressCallback)(ProgressRecordT *), ProgressRecordT *progressRecord,
-                 int *cancelFlag);
+                 pointVector targetPoints, TCorpusPoints *corpusPoints,
+                 TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
+                 guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),
+                 ProgressRecordT *progressRecord, int *cancelFlag);
 
 // Stores every argument in the field of the same name.
 void newSynthesisArgs(SynthArgs *args, TImageSynthParameters *parameters, guint threadIndex,
                       guint startTargetIndex, guint endTargetIndex, TFormatIndices *indices,
                       Map *targetMap, Map *corpusMap, Map *recentProberMap, Map *hasValueMap,
-                      Map *sourceOfMap, pointVector targetPoints, pointVector corpusPoints,
+                      Map *sourceOfMap, pointVector targetPoints, TCorpusPoints *corpusPoints,
                       TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
                       guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),
                       ProgressRecordT *progressRecord, int *cancelFlag);

@@ -26,7 +26,7 @@ int synthesisRun(TImageSynthParameters parameters, TFormatIndices *indices, Map 
     Map recentProberMap;
     prepareRecentProber(corpusMap, &recentProberMap);
     refiner(parameters, indices, targetMap, corpusMap, &recentProberMap, &data->hasValueMap,
-            &data->sourceOfMap, data->targetPoints, data->corpusPoints, &data->sortedOffsets, prng,
+            &data->sourceOfMap, data->targetPoints, &data->corpusPoints, &data->sortedOffsets, prng,
             corpusTargetMetric, mapMetric, progressCallback ? progressCallback : ignoreProgress,
             contextInfo, cancelFlag);
     free_map(&recentProberMap);

@@ -31,7 +31,7 @@ struct PassContext {
   Map *hasValueMap;
   Map *sourceOfMap;
   pointVector targetPoints;
-  pointVector corpusPoints;
+  TCorpusPoints *corpusPoints;
   TSortedOffsets *sortedOffsets;
   GRand *prng;
   const gushort *corpusTargetMetric;
@@ -61,10 +61,10 @@ gboolean clippedOrMaskedCorpus(const Coordinates point, const Map *corpusMap)
   return !isSelectedCorpus(point, corpusMap);
 }
 
-Coordinates randomCorpusPoint(pointVector corpusPoints, GRand *prng)
+Coordinates randomCorpusPoint(const TCorpusPoints *corpusPoints, GRand *prng)
 {
-  const gint index = g_rand_int_range(prng, 0, (gint32)corpusPoints->len);
-  return g_array_index(corpusPoints, Coordinates, index);
+  const gint index = g_rand_int_range(prng, 0, (gint32)corpusPoints->count);
+  return corpusPointAt(corpusPoints, (guint)index);
 }
 
 // Brings one coordinate into [0, size) by whole periods when that axis tiles.
@@ -310,7 +310,7 @@ gboolean synthesizePoint(const PassContext *pass, guint target_index)
 guint synthesize(TImageSynthParameters *parameters, guint threadIndex, guint startTargetIndex,
                  guint endTargetIndex, TFormatIndices *indices, Map *targetMap, Map *corpusMap,
                  Map *recentProberMap, Map *hasValueMap, Map *sourceOfMap, pointVector targetPoints,
-                 pointVector corpusPoints, TSortedOffsets *sortedOffsets, GRand *prng,
+                 TCorpusPoints *corpusPoints, TSortedOffsets *sortedOffsets, GRand *prng,
                  gushort *corpusTargetMetric, guint *mapsMetric,
                  void (*deepProgressCallback)(ProgressRecordT *),
                  ProgressRecordT *progressCallbackParams, int *cancelFlag)

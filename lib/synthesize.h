@@ -6,6 +6,7 @@
 
 #include <glib.h>
 
+#include "corpusPoints.h"
 #include "engineParams.h"
 #include "imageFormatIndicies.h"
 #include "map.h"
@@ -61,7 +62,7 @@ inline gboolean isCancelRequested(int *cancelFlag)
 guint synthesize(TImageSynthParameters *parameters, guint threadIndex, guint startTargetIndex,
                  guint endTargetIndex, TFormatIndices *indices, Map *targetMap, Map *corpusMap,
                  Map *recentProberMap, Map *hasValueMap, Map *sourceOfMap, pointVector targetPoints,
-                 pointVector corpusPoints, TSortedOffsets *sortedOffsets, GRand *prng,
+                 TCorpusPoints *corpusPoints, TSortedOffsets *sortedOffsets, GRand *prng,
                  gushort *corpusTargetMetric, guint *mapsMetric,
                  void (*deepProgressCallback)(ProgressRecordT *),
                  ProgressRecordT *progressCallbackParams, int *cancelFlag);

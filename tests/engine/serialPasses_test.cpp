@@ -69,7 +69,7 @@ SerialOutcome run_serially(TImageSynthParameters parameters, TFormatIndices *ind
     for (guint k = 0; k < SYNTH_THREAD_COUNT; k++)
       betters += synthesize(&parameters, k, passes[pass][0], passes[pass][1], indices, target,
                             corpus, &recentProber, &data.hasValueMap, &data.sourceOfMap,
-                            data.targetPoints, data.corpusPoints, &data.sortedOffsets,
+                            data.targetPoints, &data.corpusPoints, &data.sortedOffsets,
                             workerPrngs[k], colourCost, mapCost, ignore_report, &progress, &cancel);
     outcome.changesPerPass.push_back(betters);
     if (isLastPassByChanges(betters, data.targetPoints->len))

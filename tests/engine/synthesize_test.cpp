@@ -60,7 +60,7 @@ struct PassRun {
   guint run(guint threadIndex, guint end)
   {
     return synthesize(&parameters, threadIndex, 0, end, &indices, &target, &corpus, &recentProber,
-                      &data.hasValueMap, &data.sourceOfMap, data.targetPoints, data.corpusPoints,
+                      &data.hasValueMap, &data.sourceOfMap, data.targetPoints, &data.corpusPoints,
                       &data.sortedOffsets, prng, colourCost, mapCost, count_report, &progress,
                       &cancel);
   }
