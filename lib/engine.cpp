@@ -1,10 +1,13 @@
 // The engine's entry: checks the settings, prepares the working data of one call and hands it
 // to the synthesis run.
+#include <cstring>
+
 #include <glib.h>
 
 #include "engine.h"
 #include "engineCells.h"
 #include "enginePrepare.h"
+#include "mapIndex.h"
 #include "synthesisRun.h"
 #include "synthesize.h"
 
@@ -27,36 +30,49 @@ static guint count_selected_target(Map *targetMap)
   return count;
 }
 
+// The context bits of one row, written a byte at a time: the workers have not started yet.
+static void prepare_row(gboolean is_use_context, TFormatIndices *indices, Map *targetMap,
+                        Map *hasValueMap, gint y, pointVector targetPoints)
+{
+  guchar *bits = bytemap_index(hasValueMap, Coordinates{0, y});
+  for (gint x = 0; x < (gint)targetMap->width; x++) {
+    Coordinates point = {x, y};
+    const gboolean selected = isSelectedTarget(point, targetMap);
+    // A selected pixel is to be replaced, so whatever it holds is never context.
+    const gboolean context =
+        is_use_context && !selected && not_transparent_image(point, indices, targetMap);
+    if (context)
+      bits[x / 8] |= hasValueBit(point);
+    if (selected)
+      append_point(targetPoints, point);
+  }
+}
+
 void prepareTargetPoints(gboolean is_use_context, TFormatIndices *indices, Map *targetMap,
                          Map *hasValueMap, pointVector *targetPoints)
 {
   // Counted first so that appending never reallocates.
   *targetPoints = new_point_vector(count_selected_target(targetMap));
   prepareHasValue(targetMap, hasValueMap);
-  for (gint y = 0; y < (gint)targetMap->height; y++) {
-    for (gint x = 0; x < (gint)targetMap->width; x++) {
-      Coordinates point = {x, y};
-      const gboolean selected = isSelectedTarget(point, targetMap);
-      // A selected pixel is to be replaced, so whatever it holds is never context.
-      const gboolean context =
-          is_use_context && !selected && not_transparent_image(point, indices, targetMap);
-      setHasValue(&point, context ? 1 : 0, hasValueMap);
-      if (selected)
-        append_point(*targetPoints, point);
-    }
-  }
+  for (gint y = 0; y < (gint)targetMap->height; y++)
+    prepare_row(is_use_context, indices, targetMap, hasValueMap, y, *targetPoints);
 }
 
 void prepareHasValue(Map *targetMap, Map *hasValueMap)
 {
-  new_bytemap(hasValueMap, targetMap->width, targetMap->height);
+  new_bytemap(hasValueMap, (targetMap->width + 7) / 8, targetMap->height);
+  if (hasValueMap->width * hasValueMap->height > 0)
+    memset(hasValueMap->data->data, 0, (size_t)hasValueMap->width * hasValueMap->height);
 }
 
-void prepare_target_sources(Map *targetMap, Map *sourceOfMap)
+// Only the target points ever get a source, so the map need not reach beyond them.
+void prepare_target_sources(pointVector targetPoints, TSourceMap *sourceOfMap)
 {
-  new_coordmap(sourceOfMap, targetMap->width, targetMap->height);
-  for (gint y = 0; y < (gint)targetMap->height; y++)
-    for (gint x = 0; x < (gint)targetMap->width; x++)
+  const Bounds box = get_bounds(targetPoints, targetPoints->len);
+  sourceOfMap->origin = Coordinates{box.ulx, box.uly};
+  new_coordmap(&sourceOfMap->cells, (guint)(box.lrx - box.ulx + 1), (guint)(box.lry - box.uly + 1));
+  for (gint y = box.uly; y <= box.lry; y++)
+    for (gint x = box.ulx; x <= box.lrx; x++)
       setSourceOf(Coordinates{x, y}, null_coords, sourceOfMap);
 }
 
@@ -78,7 +94,7 @@ static void free_target_data(TPreparedData *data)
 
 static void free_corpus_data(TPreparedData *data)
 {
-  free_map(&data->sourceOfMap);
+  free_map(&data->sourceOfMap.cells);
   freeCorpusPoints(&data->corpusPoints);
 }
 
@@ -93,7 +109,7 @@ int prepareEngineData(const TImageSynthParameters *parameters, TFormatIndices *i
     free_target_data(data);
     return IMAGE_SYNTH_ERROR_EMPTY_TARGET;
   }
-  prepare_target_sources(targetMap, &data->sourceOfMap);
+  prepare_target_sources(data->targetPoints, &data->sourceOfMap);
   prepareCorpusRuns(indices, corpusMap, &data->corpusPoints);
   if (data->corpusPoints.count == 0) {
     free_corpus_data(data);

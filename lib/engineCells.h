@@ -36,28 +36,58 @@ inline gboolean not_transparent_corpus(Coordinates coords, const TFormatIndices 
   return !indices->isAlphaSource || pixmap_index(corpusMap, coords)[indices->alpha_bip] != 0;
 }
 
-// The has-value cells are read and written by all workers without a lock; the atomic access
-// keeps that free of data races. A cell seen late only leaves a neighbour out.
+// One bit per target pixel, eight pixels of a row to a byte: bit x % 8 of byte (x / 8, y).
+// The bits are read and written by all workers without a lock; the atomic access keeps that
+// free of data races (a byte holds the bits of other workers' pixels too). A bit seen late only
+// leaves a neighbour out.
+inline std::atomic_ref<guchar> hasValueByte(Coordinates coords, Map *hasValueMap)
+{
+  return std::atomic_ref<guchar>(*bytemap_index(hasValueMap, Coordinates{coords.x / 8, coords.y}));
+}
+
+inline guchar hasValueBit(Coordinates coords)
+{
+  return (guchar)(1u << (coords.x % 8));
+}
+
+// Any non-zero value sets the bit, 0 clears it.
 inline void setHasValue(Coordinates *coords, guchar value, Map *hasValueMap)
 {
-  std::atomic_ref<guchar>(*bytemap_index(hasValueMap, *coords))
-      .store(value, std::memory_order_relaxed);
+  if (value != 0)
+    hasValueByte(*coords, hasValueMap).fetch_or(hasValueBit(*coords), std::memory_order_relaxed);
+  else
+    hasValueByte(*coords, hasValueMap)
+        .fetch_and((guchar)~hasValueBit(*coords), std::memory_order_relaxed);
 }
 
 inline gboolean getHasValue(Coordinates coords, Map *hasValueMap)
 {
-  return std::atomic_ref<guchar>(*bytemap_index(hasValueMap, coords))
-             .load(std::memory_order_relaxed) != 0;
+  return (hasValueByte(coords, hasValueMap).load(std::memory_order_relaxed) &
+          hasValueBit(coords)) != 0;
 }
+
+// The sources of the target pixels, kept for the bounding box of the target points only:
+// every pixel outside it is unselected and never gets a source.
+struct TSourceMap {
+  Map cells;          // a coordmap of the box's size
+  Coordinates origin; // the target position of the box's first cell
+};
 
 // A target point's source is written only by the worker that owns the point, under the
-// synthesis lock; other workers read it under the same lock.
-inline void setSourceOf(Coordinates target_point, Coordinates source_corpus_point, Map *sourceOfMap)
+// point's synthesis lock; other workers read it under the same lock. target_point must lie in
+// the box.
+inline void setSourceOf(Coordinates target_point, Coordinates source_corpus_point,
+                        TSourceMap *sourceOfMap)
 {
-  *coordmap_index(sourceOfMap, target_point) = source_corpus_point;
+  *coordmap_index(&sourceOfMap->cells, subtract_points(target_point, sourceOfMap->origin)) =
+      source_corpus_point;
 }
 
-inline Coordinates getSourceOf(Coordinates target_point, Map *sourceOfMap)
+// Any target pixel: null_coords outside the box.
+inline Coordinates getSourceOf(Coordinates target_point, TSourceMap *sourceOfMap)
 {
-  return *coordmap_index(sourceOfMap, target_point);
+  const Coordinates inBox = subtract_points(target_point, sourceOfMap->origin);
+  if ((guint)inBox.x >= sourceOfMap->cells.width || (guint)inBox.y >= sourceOfMap->cells.height)
+    return null_coords;
+  return *coordmap_index(&sourceOfMap->cells, inBox);
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "corpusPoints.h"
+#include "engineCells.h"
 #include "engineParams.h"
 #include "imageFormatIndicies.h"
 #include "map.h"
@@ -10,9 +11,9 @@
 
 // The working data that the preparation builds, in the order it is built.
 struct TPreparedData {
-  Map hasValueMap;              // 1 in every context pixel at the start, 0 elsewhere
+  Map hasValueMap;              // bits: 1 in every context pixel at the start, 0 elsewhere
   pointVector targetPoints;     // the selected target pixels, raster order
-  Map sourceOfMap;              // null_coords in every cell
+  TSourceMap sourceOfMap;       // null_coords in every cell
   TCorpusPoints corpusPoints;   // the usable corpus pixels, raster order
   TSortedOffsets sortedOffsets; // the offsets of the neighbourhood window, nearest first
 };
@@ -29,7 +30,7 @@ void freePreparedData(TPreparedData *data);
 // is_use_context non-zero, every unselected opaque pixel starts with a value.
 void prepareTargetPoints(gboolean is_use_context, TFormatIndices *indices, Map *targetMap,
                          Map *hasValueMap, pointVector *targetPoints);
-// Creates hasValueMap with the target's size; its cells are left for the caller to write.
+// Creates hasValueMap for the target's size, one bit per pixel (engineCells.h), all 0.
 void prepareHasValue(Map *targetMap, Map *hasValueMap);
-// Creates sourceOfMap with the target's size, every cell null_coords.
-void prepare_target_sources(Map *targetMap, Map *sourceOfMap);
+// Creates sourceOfMap over the bounding box of targetPoints (not empty), every cell null_coords.
+void prepare_target_sources(pointVector targetPoints, TSourceMap *sourceOfMap);

@@ -38,21 +38,6 @@ void free_map(Map *map)
   map->data = nullptr;
 }
 
-gboolean equal_points(const Coordinates a, const Coordinates b)
-{
-  return a.x == b.x && a.y == b.y;
-}
-
-Coordinates add_points(const Coordinates a, const Coordinates b)
-{
-  return Coordinates{a.x + b.x, a.y + b.y};
-}
-
-Coordinates subtract_points(const Coordinates a, const Coordinates b)
-{
-  return Coordinates{a.x - b.x, a.y - b.y};
-}
-
 // The lower-right corner starts at 0, not at the smallest integer: callers pass image
 // positions, which are never negative.
 Bounds get_bounds(pointVector points, guint size)

@@ -47,9 +47,19 @@ void new_bytemap(Map *map, guint width, guint height);
 // Releases the storage and nulls data; width, height and depth keep their values.
 void free_map(Map *map);
 
-gboolean equal_points(const Coordinates a, const Coordinates b);
-Coordinates add_points(const Coordinates a, const Coordinates b);
-Coordinates subtract_points(const Coordinates a, const Coordinates b);
+// Inline: the synthesis adds an offset to a point for every neighbour of every candidate.
+inline gboolean equal_points(const Coordinates a, const Coordinates b)
+{
+  return a.x == b.x && a.y == b.y;
+}
+inline Coordinates add_points(const Coordinates a, const Coordinates b)
+{
+  return Coordinates{a.x + b.x, a.y + b.y};
+}
+inline Coordinates subtract_points(const Coordinates a, const Coordinates b)
+{
+  return Coordinates{a.x - b.x, a.y - b.y};
+}
 Bounds get_bounds(pointVector points, guint size);
 Coordinates get_center(pointVector points, guint size);
 // Asserts i < size and j < size (in that order), then exchanges elements i and j.

@@ -69,7 +69,7 @@ gulong runPass(const SynthArgs *run, GRand *workerPrngs[], guint startTargetInde
 } // namespace
 
 void refiner(TImageSynthParameters parameters, TFormatIndices *indices, Map *targetMap,
-             Map *corpusMap, Map *recentProberMap, Map *hasValueMap, Map *sourceOfMap,
+             Map *corpusMap, Map *recentProberMap, Map *hasValueMap, TSourceMap *sourceOfMap,
              pointVector targetPoints, TCorpusPoints *corpusPoints, TSortedOffsets *sortedOffsets,
              GRand *prng, gushort *corpusTargetMetric, guint *mapsMetric,
              void (*progressCallback)(int, void *), void *contextInfo, int *cancelFlag)
@@ -101,7 +101,7 @@ void refiner(TImageSynthParameters parameters, TFormatIndices *indices, Map *tar
 
 void startThread(SynthArgs *args, GThread **thread, guint threadIndex, guint start, guint end,
                  TImageSynthParameters *parameters, TFormatIndices *indices, Map *targetMap,
-                 Map *corpusMap, Map *recentProberMap, Map *hasValueMap, Map *sourceOfMap,
+                 Map *corpusMap, Map *recentProberMap, Map *hasValueMap, TSourceMap *sourceOfMap,
                  pointVector targetPoints, TCorpusPoints *corpusPoints,
                  TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
                  guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),
@@ -123,9 +123,10 @@ void startThread(SynthArgs *args, GThread **thread, guint threadIndex, guint sta
 void newSynthesisArgs(SynthArgs *args, TImageSynthParameters *parameters, guint threadIndex,
                       guint startTargetIndex, guint endTargetIndex, TFormatIndices *indices,
                       Map *targetMap, Map *corpusMap, Map *recentProberMap, Map *hasValueMap,
-                      Map *sourceOfMap, pointVector targetPoints, TCorpusPoints *corpusPoints,
-                      TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
-                      guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),
+                      TSourceMap *sourceOfMap, pointVector targetPoints,
+                      TCorpusPoints *corpusPoints, TSortedOffsets *sortedOffsets, GRand *prng,
+                      gushort *corpusTargetMetric, guint *mapsMetric,
+                      void (*deepProgressCallback)(ProgressRecordT *),
                       ProgressRecordT *progressRecord, int *cancelFlag)
 {
   args->parameters = parameters;

@@ -5,6 +5,7 @@
 #include <glib.h>
 
 #include "corpusPoints.h"
+#include "engineCells.h"
 #include "engineParams.h"
 #include "imageFormatIndicies.h"
 #include "map.h"
@@ -22,7 +23,7 @@ struct synthArgsStruct {
   Map *corpusMap;
   Map *recentProberMap;
   Map *hasValueMap;
-  Map *sourceOfMap;
+  TSourceMap *sourceOfMap;
   pointVector targetPoints;
   TCorpusPoints *corpusPoints;
   TSortedOffsets *sortedOffsets;
@@ -41,7 +42,7 @@ typedef struct synthArgsStruct SynthArgs;
 // worker 0's thread. A non-zero *cancelFlag (set atomically by any thread) stops the workers
 // at their next target point and starts no further pass.
 void refiner(TImageSynthParameters parameters, TFormatIndices *indices, Map *targetMap,
-             Map *corpusMap, Map *recentProberMap, Map *hasValueMap, Map *sourceOfMap,
+             Map *corpusMap, Map *recentProberMap, Map *hasValueMap, TSourceMap *sourceOfMap,
              pointVector targetPoints, TCorpusPoints *corpusPoints, TSortedOffsets *sortedOffsets,
              GRand *prng, gushort *corpusTargetMetric, guint *mapsMetric,
              void (*progressCallback)(int, void *), void *contextInfo, int *cancelFlag);
@@ -50,7 +51,7 @@ void refiner(TImageSynthParameters parameters, TFormatIndices *indices, Map *tar
 // thread could not be started (reported on standard output).
 void startThread(SynthArgs *args, GThread **thread, guint threadIndex, guint start, guint end,
                  TImageSynthParameters *parameters, TFormatIndices *indices, Map *targetMap,
-                 Map *corpusMap, Map *recentProberMap, Map *hasValueMap, Map *sourceOfMap,
+                 Map *corpusMap, Map *recentProberMap, Map *hasValueMap, TSourceMap *sourceOfMap,
                  pointVector targetPoints, TCorpusPoints *corpusPoints,
                  TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
                  guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),
@@ -60,9 +61,10 @@ void startThread(SynthArgs *args, GThread **thread, guint threadIndex, guint sta
 void newSynthesisArgs(SynthArgs *args, TImageSynthParameters *parameters, guint threadIndex,
                       guint startTargetIndex, guint endTargetIndex, TFormatIndices *indices,
                       Map *targetMap, Map *corpusMap, Map *recentProberMap, Map *hasValueMap,
-                      Map *sourceOfMap, pointVector targetPoints, TCorpusPoints *corpusPoints,
-                      TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
-                      guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),
+                      TSourceMap *sourceOfMap, pointVector targetPoints,
+                      TCorpusPoints *corpusPoints, TSortedOffsets *sortedOffsets, GRand *prng,
+                      gushort *corpusTargetMetric, guint *mapsMetric,
+                      void (*deepProgressCallback)(ProgressRecordT *),
                       ProgressRecordT *progressRecord, int *cancelFlag);
 
 // A worker's thread body: synthesize on the SynthArgs at uncastArgs; the count of changed

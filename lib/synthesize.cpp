@@ -29,7 +29,7 @@ struct PassContext {
   const Map *corpusMap;
   Map *recentProberMap;
   Map *hasValueMap;
-  Map *sourceOfMap;
+  TSourceMap *sourceOfMap;
   pointVector targetPoints;
   TCorpusPoints *corpusPoints;
   TSortedOffsets *sortedOffsets;
@@ -93,7 +93,7 @@ gboolean clipToTargetOrWrapIfTiled(const TImageSynthParameters *parameters, cons
          wrapAxis(&point->y, (gint)image->height, parameters->isMakeSeamlesslyTileableVertically);
 }
 
-void set_neighbor_state(guint n_neighbour, Coordinates neighbor_point, Map *sourceOfMap,
+void set_neighbor_state(guint n_neighbour, Coordinates neighbor_point, TSourceMap *sourceOfMap,
                         TNeighbor neighbors[])
 {
   neighbors[n_neighbour].sourceOf = getSourceOf(neighbor_point, sourceOfMap);
@@ -105,7 +105,7 @@ gboolean has_source_neighbor(guint j, const TNeighbor neighbors[])
 }
 
 void new_neighbor(guint index, Coordinates offset, Coordinates neighbor_point,
-                  const TFormatIndices *indices, Map *targetMap, Map *sourceOfMap,
+                  const TFormatIndices *indices, Map *targetMap, TSourceMap *sourceOfMap,
                   TNeighbor neighbors[])
 {
   neighbors[index].offset = offset;
@@ -126,8 +126,8 @@ void new_neighbor(guint index, Coordinates offset, Coordinates neighbor_point,
 // neighbourhood holds patchSize entries; TRUE once it does.
 gboolean gather_from_band(Coordinates position, const TImageSynthParameters *parameters,
                           const TFormatIndices *indices, Map *targetMap, Map *hasValueMap,
-                          Map *sourceOfMap, const Coordinates *list, guint first, guint length,
-                          TNeighbor neighbors[], guint *count)
+                          TSourceMap *sourceOfMap, const Coordinates *list, guint first,
+                          guint length, TNeighbor neighbors[], guint *count)
 {
   for (guint j = first; j < length; j++) {
     const Coordinates offset = list[j];
@@ -148,7 +148,8 @@ gboolean gather_from_band(Coordinates position, const TImageSynthParameters *par
 
 guint prepare_neighbors(Coordinates position, const TImageSynthParameters *parameters,
                         const TFormatIndices *indices, Map *targetMap, Map *hasValueMap,
-                        Map *sourceOfMap, TSortedOffsets *sortedOffsets, TNeighbor neighbors[])
+                        TSourceMap *sourceOfMap, TSortedOffsets *sortedOffsets,
+                        TNeighbor neighbors[])
 {
   guint length;
   const Coordinates *list = sortedOffsetBand(sortedOffsets, 0, &length);
@@ -309,10 +310,10 @@ gboolean synthesizePoint(const PassContext *pass, guint target_index)
 
 guint synthesize(TImageSynthParameters *parameters, guint threadIndex, guint startTargetIndex,
                  guint endTargetIndex, TFormatIndices *indices, Map *targetMap, Map *corpusMap,
-                 Map *recentProberMap, Map *hasValueMap, Map *sourceOfMap, pointVector targetPoints,
-                 TCorpusPoints *corpusPoints, TSortedOffsets *sortedOffsets, GRand *prng,
-                 gushort *corpusTargetMetric, guint *mapsMetric,
-                 void (*deepProgressCallback)(ProgressRecordT *),
+                 Map *recentProberMap, Map *hasValueMap, TSourceMap *sourceOfMap,
+                 pointVector targetPoints, TCorpusPoints *corpusPoints,
+                 TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
+                 guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),
                  ProgressRecordT *progressCallbackParams, int *cancelFlag)
 {
   const PassContext pass = {parameters,      indices,       targetMap,   corpusMap,

@@ -7,6 +7,7 @@
 #include <glib.h>
 
 #include "corpusPoints.h"
+#include "engineCells.h"
 #include "engineParams.h"
 #include "imageFormatIndicies.h"
 #include "map.h"
@@ -61,8 +62,8 @@ inline gboolean isCancelRequested(int *cancelFlag)
 // progressCallbackParams. corpusMap must not be targetMap.
 guint synthesize(TImageSynthParameters *parameters, guint threadIndex, guint startTargetIndex,
                  guint endTargetIndex, TFormatIndices *indices, Map *targetMap, Map *corpusMap,
-                 Map *recentProberMap, Map *hasValueMap, Map *sourceOfMap, pointVector targetPoints,
-                 TCorpusPoints *corpusPoints, TSortedOffsets *sortedOffsets, GRand *prng,
-                 gushort *corpusTargetMetric, guint *mapsMetric,
-                 void (*deepProgressCallback)(ProgressRecordT *),
+                 Map *recentProberMap, Map *hasValueMap, TSourceMap *sourceOfMap,
+                 pointVector targetPoints, TCorpusPoints *corpusPoints,
+                 TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
+                 guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),
                  ProgressRecordT *progressCallbackParams, int *cancelFlag);

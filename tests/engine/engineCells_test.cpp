@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engineCells.h"
+#include "enginePrepare.h"
 #include "mapOps.h"
 #include "pixmapFixture.h"
 #include "pointFixture.h"
@@ -53,23 +54,51 @@ TEST(CellTests, TransparencyIsReadOnlyForTheLayerWithAlpha)
   }
 }
 
-TEST(WorkingMaps, AccessorsReadWhatWasWritten)
+// One bit per pixel: a pixel's bit is its own, in the middle of a byte, at a byte's edge and
+// in the last, partly used byte of a row.
+TEST(WorkingMaps, HasValueBitsAreEachPixelsOwn)
 {
-  Map hasValue, sourceOf;
-  new_bytemap(&hasValue, 3, 2);
-  new_coordmap(&sourceOf, 3, 2);
-  set_bytemap(&hasValue, 0);
-  Coordinates p = {2, 1};
+  const gint width = 19, height = 3;
+  Map target = uniform_pixmap(width, height, 1, 0);
+  Map hasValue;
+  prepareHasValue(&target, &hasValue);
+  std::vector<bool> expected(width * height, false);
+  for (Coordinates p : {Coordinates{0, 0}, {7, 1}, {8, 1}, {18, 2}, {11, 2}}) {
+    setHasValue(&p, 2, &hasValue); // any non-zero value means "has a value"
+    expected[p.x + width * p.y] = true;
+    for (gint y = 0; y < height; y++)
+      for (gint x = 0; x < width; x++)
+        ASSERT_EQ(getHasValue(Coordinates{x, y}, &hasValue), expected[x + width * y])
+            << "after setting " << p.x << ", " << p.y << ": " << x << ", " << y;
+  }
+  Coordinates p = {8, 1};
+  setHasValue(&p, 0, &hasValue);
   EXPECT_FALSE(getHasValue(p, &hasValue));
-  setHasValue(&p, 2, &hasValue); // any non-zero byte means "has a value"
-  EXPECT_TRUE(getHasValue(p, &hasValue));
-  EXPECT_FALSE(getHasValue(Coordinates{1, 1}, &hasValue));
-  setSourceOf(p, Coordinates{7, 9}, &sourceOf);
-  setSourceOf(Coordinates{1, 1}, null_coords, &sourceOf);
-  EXPECT_EQ(getSourceOf(p, &sourceOf), (Coordinates{7, 9}));
-  EXPECT_EQ(getSourceOf(Coordinates{1, 1}, &sourceOf), (Coordinates{-1, -1}));
+  EXPECT_TRUE(getHasValue(Coordinates{7, 1}, &hasValue));
   free_map(&hasValue);
-  free_map(&sourceOf);
+  free_map(&target);
+}
+
+// Sources are kept for the box of the target points; outside it every pixel has none.
+TEST(WorkingMaps, SourcesInsideTheBoxOfTheTargetPoints)
+{
+  pointVector points = points_of({{3, 2}, {5, 4}, {4, 6}});
+  TSourceMap sources;
+  prepare_target_sources(points, &sources);
+  EXPECT_EQ(sources.cells.width, 3u);
+  EXPECT_EQ(sources.cells.height, 5u);
+  for (gint y = 0; y < 9; y++)
+    for (gint x = 0; x < 8; x++)
+      EXPECT_EQ(getSourceOf(Coordinates{x, y}, &sources), null_coords) << x << ", " << y;
+  setSourceOf(Coordinates{5, 4}, Coordinates{7, 9}, &sources);
+  setSourceOf(Coordinates{3, 6}, Coordinates{0, 1}, &sources);
+  EXPECT_EQ(getSourceOf(Coordinates{5, 4}, &sources), (Coordinates{7, 9}));
+  EXPECT_EQ(getSourceOf(Coordinates{3, 6}, &sources), (Coordinates{0, 1}));
+  EXPECT_EQ(getSourceOf(Coordinates{4, 4}, &sources), null_coords);
+  for (Coordinates outside : {Coordinates{2, 4}, {6, 4}, {4, 1}, {4, 7}, {-1, -1}})
+    EXPECT_EQ(getSourceOf(outside, &sources), null_coords);
+  free_map(&sources.cells);
+  g_array_free(points, TRUE);
 }
 
 } // namespace

@@ -25,6 +25,16 @@ TFormatIndices grey_layout(gboolean alphaTarget, gboolean alphaSource)
   return indices;
 }
 
+// The has-value bits of a width x height target, one byte per pixel in raster order.
+std::vector<guchar> has_values(Map *hasValueMap, gint width, gint height)
+{
+  std::vector<guchar> values;
+  for (gint y = 0; y < height; y++)
+    for (gint x = 0; x < width; x++)
+      values.push_back(getHasValue(Coordinates{x, y}, hasValueMap) ? 1 : 0);
+  return values;
+}
+
 int run_engine(TImageSynthParameters parameters, TFormatIndices *indices, Map *target, Map *corpus)
 {
   int cancel = 0;
@@ -99,7 +109,7 @@ TEST(PrepareTargetPoints, SelectedPixelsInRasterOrder)
   pointVector points;
   prepareTargetPoints(TRUE, &indices, &target, &hasValue, &points);
   EXPECT_EQ(elements(points), (std::vector<Coordinates>{{2, 0}, {0, 1}, {1, 1}}));
-  EXPECT_EQ(map_bytes(&hasValue), (std::vector<guchar>{1, 1, 0, 0, 0, 1}));
+  EXPECT_EQ(has_values(&hasValue, 3, 2), (std::vector<guchar>{1, 1, 0, 0, 0, 1}));
   g_array_free(points, TRUE);
   free_map(&hasValue);
   free_map(&target);
@@ -130,25 +140,13 @@ TEST(PrepareTargetPoints, ContextIsUnselectedOpaqueAndOnlyWithMatchContext)
     set_pixelel(&corpus, 0, 0, indices.alpha_bip, 1);
     ASSERT_EQ(prepareEngineData(&parameters, &indices, &target, &corpus, &data),
               IMAGE_SYNTH_SUCCESS);
-    EXPECT_EQ(map_bytes(&data.hasValueMap), c.hasValue);
+    EXPECT_EQ(has_values(&data.hasValueMap, 2, 2), c.hasValue);
     // A transparent selected pixel is still synthesized.
     EXPECT_EQ(elements(data.targetPoints), (std::vector<Coordinates>{{0, 0}, {1, 0}}));
     freePreparedData(&data);
     free_map(&target);
     free_map(&corpus);
   }
-}
-
-TEST(PrepareTargetSources, EveryCellHasNoSource)
-{
-  Map target = uniform_pixmap(3, 2, 2, 0);
-  Map sources;
-  prepare_target_sources(&target, &sources);
-  for (gint y = 0; y < 2; y++)
-    for (gint x = 0; x < 3; x++)
-      EXPECT_EQ(getSourceOf(Coordinates{x, y}, &sources), null_coords);
-  free_map(&sources);
-  free_map(&target);
 }
 
 // Usable means fully selected and, when the corpus has alpha, not transparent.

@@ -80,7 +80,7 @@ struct PassRun {
   // Every byte that a worker may write, to compare before and after.
   std::vector<std::vector<guchar>> snapshot() const
   {
-    return {map_bytes(&target), map_bytes(&data.hasValueMap), map_bytes(&data.sourceOfMap),
+    return {map_bytes(&target), map_bytes(&data.hasValueMap), map_bytes(&data.sourceOfMap.cells),
             map_bytes(&recentProber)};
   }
 
