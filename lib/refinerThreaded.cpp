@@ -69,10 +69,11 @@ gulong runPass(const SynthArgs *run, GRand *workerPrngs[], guint startTargetInde
 } // namespace
 
 void refiner(TImageSynthParameters parameters, TFormatIndices *indices, Map *targetMap,
-             Map *corpusMap, Map *recentProberMap, Map *hasValueMap, TSourceMap *sourceOfMap,
-             pointVector targetPoints, TCorpusPoints *corpusPoints, TSortedOffsets *sortedOffsets,
-             GRand *prng, gushort *corpusTargetMetric, guint *mapsMetric,
-             void (*progressCallback)(int, void *), void *contextInfo, int *cancelFlag)
+             Map *corpusMap, TRecentProber *recentProberMap, Map *hasValueMap,
+             TSourceMap *sourceOfMap, pointVector targetPoints, TCorpusPoints *corpusPoints,
+             TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
+             guint *mapsMetric, void (*progressCallback)(int, void *), void *contextInfo,
+             int *cancelFlag)
 {
   initSynthesisLocks();
   g_mutex_init(&mutexProgress);
@@ -101,8 +102,8 @@ void refiner(TImageSynthParameters parameters, TFormatIndices *indices, Map *tar
 
 void startThread(SynthArgs *args, GThread **thread, guint threadIndex, guint start, guint end,
                  TImageSynthParameters *parameters, TFormatIndices *indices, Map *targetMap,
-                 Map *corpusMap, Map *recentProberMap, Map *hasValueMap, TSourceMap *sourceOfMap,
-                 pointVector targetPoints, TCorpusPoints *corpusPoints,
+                 Map *corpusMap, TRecentProber *recentProberMap, Map *hasValueMap,
+                 TSourceMap *sourceOfMap, pointVector targetPoints, TCorpusPoints *corpusPoints,
                  TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
                  guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),
                  ProgressRecordT *progressRecord, int *cancelFlag)
@@ -122,8 +123,8 @@ void startThread(SynthArgs *args, GThread **thread, guint threadIndex, guint sta
 
 void newSynthesisArgs(SynthArgs *args, TImageSynthParameters *parameters, guint threadIndex,
                       guint startTargetIndex, guint endTargetIndex, TFormatIndices *indices,
-                      Map *targetMap, Map *corpusMap, Map *recentProberMap, Map *hasValueMap,
-                      TSourceMap *sourceOfMap, pointVector targetPoints,
+                      Map *targetMap, Map *corpusMap, TRecentProber *recentProberMap,
+                      Map *hasValueMap, TSourceMap *sourceOfMap, pointVector targetPoints,
                       TCorpusPoints *corpusPoints, TSortedOffsets *sortedOffsets, GRand *prng,
                       gushort *corpusTargetMetric, guint *mapsMetric,
                       void (*deepProgressCallback)(ProgressRecordT *),

@@ -10,6 +10,7 @@
 #include "imageFormatIndicies.h"
 #include "map.h"
 #include "progress.h"
+#include "recentProber.h"
 #include "sortedOffsets.h"
 
 // The arguments of one worker for one pass, in the order synthesize takes them.
@@ -21,7 +22,7 @@ struct synthArgsStruct {
   TFormatIndices *indices;
   Map *targetMap;
   Map *corpusMap;
-  Map *recentProberMap;
+  TRecentProber *recentProberMap;
   Map *hasValueMap;
   TSourceMap *sourceOfMap;
   pointVector targetPoints;
@@ -42,17 +43,18 @@ typedef struct synthArgsStruct SynthArgs;
 // worker 0's thread. A non-zero *cancelFlag (set atomically by any thread) stops the workers
 // at their next target point and starts no further pass.
 void refiner(TImageSynthParameters parameters, TFormatIndices *indices, Map *targetMap,
-             Map *corpusMap, Map *recentProberMap, Map *hasValueMap, TSourceMap *sourceOfMap,
-             pointVector targetPoints, TCorpusPoints *corpusPoints, TSortedOffsets *sortedOffsets,
-             GRand *prng, gushort *corpusTargetMetric, guint *mapsMetric,
-             void (*progressCallback)(int, void *), void *contextInfo, int *cancelFlag);
+             Map *corpusMap, TRecentProber *recentProberMap, Map *hasValueMap,
+             TSourceMap *sourceOfMap, pointVector targetPoints, TCorpusPoints *corpusPoints,
+             TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
+             guint *mapsMetric, void (*progressCallback)(int, void *), void *contextInfo,
+             int *cancelFlag);
 
 // Fills *args and starts a worker on it; *thread is the worker's handle, or nullptr when the
 // thread could not be started (reported on standard output).
 void startThread(SynthArgs *args, GThread **thread, guint threadIndex, guint start, guint end,
                  TImageSynthParameters *parameters, TFormatIndices *indices, Map *targetMap,
-                 Map *corpusMap, Map *recentProberMap, Map *hasValueMap, TSourceMap *sourceOfMap,
-                 pointVector targetPoints, TCorpusPoints *corpusPoints,
+                 Map *corpusMap, TRecentProber *recentProberMap, Map *hasValueMap,
+                 TSourceMap *sourceOfMap, pointVector targetPoints, TCorpusPoints *corpusPoints,
                  TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
                  guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),
                  ProgressRecordT *progressRecord, int *cancelFlag);
@@ -60,8 +62,8 @@ void startThread(SynthArgs *args, GThread **thread, guint threadIndex, guint sta
 // Stores every argument in the field of the same name.
 void newSynthesisArgs(SynthArgs *args, TImageSynthParameters *parameters, guint threadIndex,
                       guint startTargetIndex, guint endTargetIndex, TFormatIndices *indices,
-                      Map *targetMap, Map *corpusMap, Map *recentProberMap, Map *hasValueMap,
-                      TSourceMap *sourceOfMap, pointVector targetPoints,
+                      Map *targetMap, Map *corpusMap, TRecentProber *recentProberMap,
+                      Map *hasValueMap, TSourceMap *sourceOfMap, pointVector targetPoints,
                       TCorpusPoints *corpusPoints, TSortedOffsets *sortedOffsets, GRand *prng,
                       gushort *corpusTargetMetric, guint *mapsMetric,
                       void (*deepProgressCallback)(ProgressRecordT *),

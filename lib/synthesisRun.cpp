@@ -5,6 +5,7 @@
 #include "engineTypes.h"
 #include "matchWeighting.h"
 #include "orderTarget.h"
+#include "recentProber.h"
 #include "refinerThreaded.h"
 #include "synthesisRun.h"
 
@@ -23,24 +24,14 @@ int synthesisRun(TImageSynthParameters parameters, TFormatIndices *indices, Map 
   GRand *prng = g_rand_new_with_seed(SYNTHESIS_SEED);
   const int result = orderTargetPoints(&parameters, data->targetPoints, prng);
   if (result == IMAGE_SYNTH_SUCCESS) {
-    Map recentProberMap;
+    TRecentProber recentProberMap;
     prepareRecentProber(corpusMap, &recentProberMap);
     refiner(parameters, indices, targetMap, corpusMap, &recentProberMap, &data->hasValueMap,
             &data->sourceOfMap, data->targetPoints, &data->corpusPoints, &data->sortedOffsets, prng,
             corpusTargetMetric, mapMetric, progressCallback ? progressCallback : ignoreProgress,
             contextInfo, cancelFlag);
-    free_map(&recentProberMap);
+    freeRecentProber(&recentProberMap);
   }
   g_rand_free(prng);
   return result;
-}
-
-void prepareRecentProber(Map *corpusMap, Map *recentProberMap)
-{
-  new_intmap(recentProberMap, corpusMap->width, corpusMap->height);
-  guint *cells = (guint *)recentProberMap->data->data;
-  const size_t count = (size_t)corpusMap->width * corpusMap->height;
-  for (size_t cell = 0; cell < count; cell++) {
-    cells[cell] = G_MAXUINT;
-  }
 }

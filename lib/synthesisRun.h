@@ -21,6 +21,3 @@ constexpr guint32 SYNTHESIS_SEED = 1198472;
 int synthesisRun(TImageSynthParameters parameters, TFormatIndices *indices, Map *targetMap,
                  Map *corpusMap, TPreparedData *data, void (*progressCallback)(int, void *),
                  void *contextInfo, int *cancelFlag);
-
-// Creates recentProberMap with the corpus's size, every cell G_MAXUINT: no target index.
-void prepareRecentProber(Map *corpusMap, Map *recentProberMap);

@@ -17,17 +17,13 @@ namespace
 // The cost of one compared channel that differs as much as possible: entry 0 of the colour table.
 constexpr guint MAX_CHANNEL_COST = 65535;
 
-static_assert(std::atomic_ref<guint>::is_always_lock_free);
-static_assert(std::atomic_ref<guint>::required_alignment == alignof(guint),
-              "intmap cells are guint-aligned, so each one can be used atomically in place");
-
 // Everything a pass reads, gathered once per worker so that the per-point steps stay short.
 struct PassContext {
   const TImageSynthParameters *parameters;
   const TFormatIndices *indices;
   Map *targetMap;
   const Map *corpusMap;
-  Map *recentProberMap;
+  TRecentProber *recentProberMap;
   Map *hasValueMap;
   TSourceMap *sourceOfMap;
   pointVector targetPoints;
@@ -44,13 +40,6 @@ struct BestMatch {
   Coordinates corpusPoint;
   tBettermentKind kind;
 };
-
-// Recent-prober stamps are read and written by every worker; a stamp seen late only repeats
-// or skips one scoring.
-std::atomic_ref<guint> proberStamp(Map *recentProberMap, Coordinates coords)
-{
-  return std::atomic_ref<guint>(*intmap_index(recentProberMap, coords));
-}
 
 gboolean clippedOrMaskedCorpus(const Coordinates point, const Map *corpusMap)
 {
@@ -238,14 +227,13 @@ gboolean tryNeighborsSources(const PassContext *pass, guint target_index,
     if (clippedOrMaskedCorpus(corpus_point, pass->corpusMap)) {
       continue;
     }
-    std::atomic_ref<guint> stamp = proberStamp(pass->recentProberMap, corpus_point);
-    if (stamp.load(std::memory_order_relaxed) == target_index) {
+    if (proberStamp(pass->recentProberMap, corpus_point) == target_index) {
       continue;
     }
     if (scoreCandidate(pass, corpus_point, NEIGHBORS_SOURCE, neighbors, countNeighbors, best)) {
       return TRUE;
     }
-    stamp.store(target_index, std::memory_order_relaxed);
+    setProberStamp(pass->recentProberMap, corpus_point, target_index);
   }
   return FALSE;
 }
@@ -310,7 +298,7 @@ gboolean synthesizePoint(const PassContext *pass, guint target_index)
 
 guint synthesize(TImageSynthParameters *parameters, guint threadIndex, guint startTargetIndex,
                  guint endTargetIndex, TFormatIndices *indices, Map *targetMap, Map *corpusMap,
-                 Map *recentProberMap, Map *hasValueMap, TSourceMap *sourceOfMap,
+                 TRecentProber *recentProberMap, Map *hasValueMap, TSourceMap *sourceOfMap,
                  pointVector targetPoints, TCorpusPoints *corpusPoints,
                  TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
                  guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),

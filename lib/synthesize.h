@@ -12,6 +12,7 @@
 #include "imageFormatIndicies.h"
 #include "map.h"
 #include "progress.h"
+#include "recentProber.h"
 #include "sortedOffsets.h"
 
 // The workers of one pass; worker t takes the indices t, t + 8, t + 16, ... of the pass.
@@ -62,7 +63,7 @@ inline gboolean isCancelRequested(int *cancelFlag)
 // progressCallbackParams. corpusMap must not be targetMap.
 guint synthesize(TImageSynthParameters *parameters, guint threadIndex, guint startTargetIndex,
                  guint endTargetIndex, TFormatIndices *indices, Map *targetMap, Map *corpusMap,
-                 Map *recentProberMap, Map *hasValueMap, TSourceMap *sourceOfMap,
+                 TRecentProber *recentProberMap, Map *hasValueMap, TSourceMap *sourceOfMap,
                  pointVector targetPoints, TCorpusPoints *corpusPoints,
                  TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
                  guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),

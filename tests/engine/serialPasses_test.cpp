@@ -15,6 +15,7 @@
 #include "matchWeighting.h"
 #include "orderTarget.h"
 #include "passes.h"
+#include "recentProber.h"
 #include "pixmapFixture.h"
 #include "synthesisFixture.h"
 #include "synthesisRun.h"
@@ -54,7 +55,7 @@ SerialOutcome run_serially(TImageSynthParameters parameters, TFormatIndices *ind
                       colourCost, mapCost);
   GRand *prng = g_rand_new_with_seed(SYNTHESIS_SEED);
   EXPECT_EQ(orderTargetPoints(&parameters, data.targetPoints, prng), IMAGE_SYNTH_SUCCESS);
-  Map recentProber;
+  TRecentProber recentProber;
   prepareRecentProber(corpus, &recentProber);
   GRand *workerPrngs[SYNTH_THREAD_COUNT];
   for (guint k = 0; k < SYNTH_THREAD_COUNT; k++)
@@ -86,7 +87,7 @@ SerialOutcome run_serially(TImageSynthParameters parameters, TFormatIndices *ind
     }
   for (gint y = 0; y < (gint)corpus->height; y++)
     for (gint x = 0; x < (gint)corpus->width; x++)
-      digest.add_uint(*intmap_index(&recentProber, Coordinates{x, y}));
+      digest.add_uint(proberStamp(&recentProber, Coordinates{x, y}));
   for (gulong changes : outcome.changesPerPass)
     digest.add_uint((guint)changes);
   outcome.digest = digest.value;
@@ -94,7 +95,7 @@ SerialOutcome run_serially(TImageSynthParameters parameters, TFormatIndices *ind
   for (guint k = 0; k < SYNTH_THREAD_COUNT; k++)
     g_rand_free(workerPrngs[k]);
   g_rand_free(prng);
-  free_map(&recentProber);
+  freeRecentProber(&recentProber);
   freePreparedData(&data);
   return outcome;
 }

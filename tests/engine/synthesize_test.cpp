@@ -8,6 +8,7 @@
 #include "enginePrepare.h"
 #include "engineTypes.h"
 #include "matchWeighting.h"
+#include "recentProber.h"
 #include "pointFixture.h"
 #include "synthesisFixture.h"
 #include "synthesisRun.h"
@@ -31,7 +32,7 @@ struct PassRun {
   CodedCorpus coded;
   Map &corpus = coded.map;
   TPreparedData data;
-  Map recentProber;
+  TRecentProber recentProber;
   TPixelelMetricFunc colourCost;
   TMapPixelelMetricFunc mapCost;
   GRand *prng = g_rand_new_with_seed(PROBE_SEED);
@@ -51,7 +52,7 @@ struct PassRun {
   ~PassRun()
   {
     freePreparedData(&data);
-    free_map(&recentProber);
+    freeRecentProber(&recentProber);
     free_map(&target);
     free_map(&corpus);
     g_rand_free(prng);
@@ -75,13 +76,25 @@ struct PassRun {
   // The corpus point that the target colour at (x, y) was copied from.
   Coordinates copied_from(gint x, gint y) const { return decoded_source(coded, &target, x, y); }
 
-  guint *stamp(Coordinates corpusPoint) { return intmap_index(&recentProber, corpusPoint); }
+  guint stamp(Coordinates corpusPoint) const { return proberStamp(&recentProber, corpusPoint); }
+
+  std::vector<guchar> stamps() const
+  {
+    std::vector<guchar> bytes;
+    for (gint y = 0; y < (gint)corpus.height; y++)
+      for (gint x = 0; x < (gint)corpus.width; x++) {
+        const guint value = stamp(Coordinates{x, y});
+        const guchar *p = (const guchar *)&value;
+        bytes.insert(bytes.end(), p, p + sizeof(value));
+      }
+    return bytes;
+  }
 
   // Every byte that a worker may write, to compare before and after.
   std::vector<std::vector<guchar>> snapshot() const
   {
     return {map_bytes(&target), map_bytes(&data.hasValueMap), map_bytes(&data.sourceOfMap.cells),
-            map_bytes(&recentProber)};
+            stamps()};
   }
 
   // TRUE when prng has drawn exactly `draws` values from [0, range) since it was seeded.
@@ -172,11 +185,12 @@ TEST(SynthesizePass, RecentProberStampSkipsARepeatedCandidate)
   for (const Case &c : cases) {
     PassRun pass(uniform_pixmap(4, 4, 4, 255), coded_corpus(8, 8, 4));
     pass.give_value(Coordinates{1, 0}, Coordinates{4, 4});
-    *pass.stamp(Coordinates{3, 4}) = c.stampBefore;
+    if (c.stampBefore != G_MAXUINT)
+      setProberStamp(&pass.recentProber, Coordinates{3, 4}, c.stampBefore);
 
     pass.run(0, 1);
     EXPECT_EQ(getSourceOf(Coordinates{0, 0}, &pass.data.sourceOfMap), c.expected);
-    EXPECT_EQ(*pass.stamp(Coordinates{3, 4}), 0u);
+    EXPECT_EQ(pass.stamp(Coordinates{3, 4}), 0u);
   }
 }
 
@@ -210,7 +224,7 @@ TEST(SynthesizePass, PerfectNeighbourCandidateEndsTheSearch)
   EXPECT_EQ(pass.run(0, 1), 1u);
   EXPECT_EQ(getSourceOf(Coordinates{0, 0}, &pass.data.sourceOfMap), (Coordinates{3, 4}));
   EXPECT_TRUE(pass.drew_exactly(0, 64));
-  EXPECT_EQ(*pass.stamp(Coordinates{3, 4}), G_MAXUINT);
+  EXPECT_EQ(pass.stamp(Coordinates{3, 4}), G_MAXUINT);
 }
 
 TEST(SynthesizePass, SetCancelFlagStopsBeforeTheFirstPointAfterTheReport)
