@@ -9,6 +9,7 @@
 #include "engineParams.h"
 #include "imageFormatIndicies.h"
 #include "map.h"
+#include "probeStream.h"
 #include "progress.h"
 #include "recentProber.h"
 #include "sortedOffsets.h"
@@ -28,7 +29,7 @@ struct synthArgsStruct {
   pointVector targetPoints;
   TCorpusPoints *corpusPoints;
   TSortedOffsets *sortedOffsets;
-  GRand *prng; // the worker's own generator
+  TProbeStream *probes; // the worker's own random probes
   gushort *corpusTargetMetric;
   guint *mapsMetric;
   void (*deepProgressCallback)(ProgressRecordT *);
@@ -55,7 +56,7 @@ void startThread(SynthArgs *args, GThread **thread, guint threadIndex, guint sta
                  TImageSynthParameters *parameters, TFormatIndices *indices, Map *targetMap,
                  Map *corpusMap, TRecentProber *recentProberMap, Map *hasValueMap,
                  TSourceMap *sourceOfMap, pointVector targetPoints, TCorpusPoints *corpusPoints,
-                 TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
+                 TSortedOffsets *sortedOffsets, TProbeStream *probes, gushort *corpusTargetMetric,
                  guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),
                  ProgressRecordT *progressRecord, int *cancelFlag);
 
@@ -64,8 +65,8 @@ void newSynthesisArgs(SynthArgs *args, TImageSynthParameters *parameters, guint 
                       guint startTargetIndex, guint endTargetIndex, TFormatIndices *indices,
                       Map *targetMap, Map *corpusMap, TRecentProber *recentProberMap,
                       Map *hasValueMap, TSourceMap *sourceOfMap, pointVector targetPoints,
-                      TCorpusPoints *corpusPoints, TSortedOffsets *sortedOffsets, GRand *prng,
-                      gushort *corpusTargetMetric, guint *mapsMetric,
+                      TCorpusPoints *corpusPoints, TSortedOffsets *sortedOffsets,
+                      TProbeStream *probes, gushort *corpusTargetMetric, guint *mapsMetric,
                       void (*deepProgressCallback)(ProgressRecordT *),
                       ProgressRecordT *progressRecord, int *cancelFlag);
 

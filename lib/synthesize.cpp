@@ -29,7 +29,7 @@ struct PassContext {
   pointVector targetPoints;
   TCorpusPoints *corpusPoints;
   TSortedOffsets *sortedOffsets;
-  GRand *prng;
+  TProbeStream *probes;
   const gushort *corpusTargetMetric;
   const guint *mapsMetric;
 };
@@ -50,10 +50,9 @@ gboolean clippedOrMaskedCorpus(const Coordinates point, const Map *corpusMap)
   return !isSelectedCorpus(point, corpusMap);
 }
 
-Coordinates randomCorpusPoint(const TCorpusPoints *corpusPoints, GRand *prng)
+Coordinates randomCorpusPoint(const TCorpusPoints *corpusPoints, TProbeStream *probes)
 {
-  const gint index = g_rand_int_range(prng, 0, (gint32)corpusPoints->count);
-  return corpusPointAt(corpusPoints, (guint)index);
+  return corpusPointAt(corpusPoints, nextProbe(probes));
 }
 
 // Brings one coordinate into [0, size) by whole periods when that axis tiles.
@@ -242,7 +241,7 @@ void tryRandomCorpusPoints(const PassContext *pass, const TNeighbor neighbors[],
                            guint countNeighbors, BestMatch *best)
 {
   for (guint probe = 0; probe < pass->parameters->maxProbeCount; probe++) {
-    const Coordinates corpus_point = randomCorpusPoint(pass->corpusPoints, pass->prng);
+    const Coordinates corpus_point = randomCorpusPoint(pass->corpusPoints, pass->probes);
     if (scoreCandidate(pass, corpus_point, RANDOM_CORPUS, neighbors, countNeighbors, best)) {
       return;
     }
@@ -300,13 +299,13 @@ guint synthesize(TImageSynthParameters *parameters, guint threadIndex, guint sta
                  guint endTargetIndex, TFormatIndices *indices, Map *targetMap, Map *corpusMap,
                  TRecentProber *recentProberMap, Map *hasValueMap, TSourceMap *sourceOfMap,
                  pointVector targetPoints, TCorpusPoints *corpusPoints,
-                 TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
+                 TSortedOffsets *sortedOffsets, TProbeStream *probes, gushort *corpusTargetMetric,
                  guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),
                  ProgressRecordT *progressCallbackParams, int *cancelFlag)
 {
   const PassContext pass = {parameters,      indices,       targetMap,   corpusMap,
                             recentProberMap, hasValueMap,   sourceOfMap, targetPoints,
-                            corpusPoints,    sortedOffsets, prng,        corpusTargetMetric,
+                            corpusPoints,    sortedOffsets, probes,      corpusTargetMetric,
                             mapsMetric};
   guint repeatCountBetters = 0;
   for (guint target_index = startTargetIndex + threadIndex % SYNTH_THREAD_COUNT;

@@ -36,6 +36,7 @@ struct PassRun {
   TPixelelMetricFunc colourCost;
   TMapPixelelMetricFunc mapCost;
   GRand *prng = g_rand_new_with_seed(PROBE_SEED);
+  TProbeStream probes;
   ProgressRecordT progress = {};
   int reports = 0;
   int cancel = 0;
@@ -45,6 +46,7 @@ struct PassRun {
     EXPECT_EQ(prepareEngineData(&parameters, &indices, &target, &corpus, &data),
               IMAGE_SYNTH_SUCCESS);
     prepareRecentProber(&corpus, &recentProber);
+    prepareProbeStream(&probes, prng, data.corpusPoints.count);
     quantizeMetricFuncs(0.117f, 0.5f, colourCost, mapCost);
     progress.context = &reports;
   }
@@ -62,7 +64,7 @@ struct PassRun {
   {
     return synthesize(&parameters, threadIndex, 0, end, &indices, &target, &corpus, &recentProber,
                       &data.hasValueMap, &data.sourceOfMap, data.targetPoints, &data.corpusPoints,
-                      &data.sortedOffsets, prng, colourCost, mapCost, count_report, &progress,
+                      &data.sortedOffsets, &probes, colourCost, mapCost, count_report, &progress,
                       &cancel);
   }
 
@@ -97,13 +99,16 @@ struct PassRun {
             stamps()};
   }
 
-  // TRUE when prng has drawn exactly `draws` values from [0, range) since it was seeded.
+  // TRUE when the probes have used exactly `draws` values from [0, range) since the generator
+  // was seeded: the next ones are those that follow them.
   bool drew_exactly(guint draws, gint32 range)
   {
     GRand *twin = g_rand_new_with_seed(PROBE_SEED);
     for (guint i = 0; i < draws; i++)
       g_rand_int_range(twin, 0, range);
-    const bool same = g_rand_int(twin) == g_rand_int(prng);
+    bool same = true;
+    for (guint i = 0; i < 2 * PROBE_LOOKAHEAD; i++)
+      same = same && (guint)g_rand_int_range(twin, 0, range) == nextProbe(&probes);
     g_rand_free(twin);
     return same;
   }
