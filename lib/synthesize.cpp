@@ -5,6 +5,7 @@
 
 #include <glib.h>
 
+#include "candidateScore.h"
 #include "engineCells.h"
 #include "lockAnnotations.h"
 #include "mapIndex.h"
@@ -13,9 +14,6 @@
 
 namespace
 {
-
-// The cost of one compared channel that differs as much as possible: entry 0 of the colour table.
-constexpr guint MAX_CHANNEL_COST = 65535;
 
 // Everything a pass reads, gathered once per worker so that the per-point steps stay short.
 struct PassContext {
@@ -33,22 +31,6 @@ struct PassContext {
   const gushort *corpusTargetMetric;
   const guint *mapsMetric;
 };
-
-// The best candidate so far for one target point.
-struct BestMatch {
-  guint patchDiff;
-  Coordinates corpusPoint;
-  tBettermentKind kind;
-};
-
-gboolean clippedOrMaskedCorpus(const Coordinates point, const Map *corpusMap)
-{
-  if (point.x < 0 || point.y < 0 || (guint)point.x >= corpusMap->width ||
-      (guint)point.y >= corpusMap->height) {
-    return TRUE;
-  }
-  return !isSelectedCorpus(point, corpusMap);
-}
 
 Coordinates randomCorpusPoint(const TCorpusPoints *corpusPoints, TProbeStream *probes)
 {
@@ -156,67 +138,21 @@ guint prepare_neighbors(Coordinates position, const TImageSynthParameters *param
   return count;
 }
 
-// The cost of one neighbour whose counterpart around the candidate is a usable corpus cell.
-// The colour of neighbour 0, the pixel being made, is not compared; its map pixelels are.
-inline guint neighborCost(gboolean isCenter, const Pixelel *image_pixel,
-                          const Pixelel *corpus_pixel, const TFormatIndices *indices,
-                          const gushort *corpusTargetMetric, const guint *mapsMetric)
-{
-  guint sum = 0;
-  if (!isCenter) {
-    for (guint k = 1; k < indices->colorEndBip; k++) {
-      sum += corpusTargetMetric[256 + image_pixel[k] - corpus_pixel[k]];
-    }
-  }
-  if (indices->map_match_bpp != 0) {
-    for (guint k = indices->map_start_bip; k < indices->map_end_bip; k++) {
-      sum += mapsMetric[256 + image_pixel[k] - corpus_pixel[k]];
-    }
-  }
-  return sum;
-}
-
-gboolean computeBestFit(Coordinates point, const TFormatIndices *indices, const Map *corpusMap,
-                        guint *bestPatchDiff, Coordinates *bestMatchCorpusPoint,
-                        tBettermentKind *latestBettermentKind, guint countNeighbors,
-                        const TNeighbor neighbors[], tBettermentKind bettermentKind,
-                        const gushort *corpusTargetMetric, const guint *mapsMetric)
-{
-  const guint missingCost =
-      indices->img_match_bpp * MAX_CHANNEL_COST + indices->map_match_bpp * mapsMetric[0];
-  guint sum = 0;
-  for (guint i = 0; i < countNeighbors; i++) {
-    const Coordinates off_point = add_points(point, neighbors[i].offset);
-    if (clippedOrMaskedCorpus(off_point, corpusMap)) {
-      sum += missingCost;
-    } else {
-      sum += neighborCost(i == 0, neighbors[i].pixel, pixmap_index(corpusMap, off_point), indices,
-                          corpusTargetMetric, mapsMetric);
-    }
-    if (sum >= *bestPatchDiff) {
-      return FALSE;
-    }
-  }
-  *bestPatchDiff = sum;
-  *bestMatchCorpusPoint = point;
-  *latestBettermentKind = bettermentKind;
-  return sum == 0;
-}
-
 gboolean scoreCandidate(const PassContext *pass, Coordinates candidate, tBettermentKind kind,
-                        const TNeighbor neighbors[], guint countNeighbors, BestMatch *best)
+                        const TPatch *patch, BestMatch *best)
 {
-  return computeBestFit(candidate, pass->indices, pass->corpusMap, &best->patchDiff,
-                        &best->corpusPoint, &best->kind, countNeighbors, neighbors, kind,
-                        pass->corpusTargetMetric, pass->mapsMetric);
+  return scorePatch(patch, candidate, kind, pass->indices, pass->corpusMap,
+                    pass->corpusTargetMetric, pass->mapsMetric, best);
 }
 
 // The corpus point that stands to each neighbour's source as the target point stands to that
 // neighbour, nearest neighbour first. The stamp keeps a corpus point that several neighbours
 // propose from being scored twice for the same target index. TRUE on a perfect match.
-gboolean tryNeighborsSources(const PassContext *pass, guint target_index,
-                             const TNeighbor neighbors[], guint countNeighbors, BestMatch *best)
+gboolean tryNeighborsSources(const PassContext *pass, guint target_index, const TPatch *patch,
+                             BestMatch *best)
 {
+  const TNeighbor *neighbors = patch->neighbors;
+  const guint countNeighbors = patch->count;
   for (guint neighbor_index = 0; neighbor_index < countNeighbors; neighbor_index++) {
     if (!has_source_neighbor(neighbor_index, neighbors)) {
       continue;
@@ -229,7 +165,7 @@ gboolean tryNeighborsSources(const PassContext *pass, guint target_index,
     if (proberStamp(pass->recentProberMap, corpus_point) == target_index) {
       continue;
     }
-    if (scoreCandidate(pass, corpus_point, NEIGHBORS_SOURCE, neighbors, countNeighbors, best)) {
+    if (scoreCandidate(pass, corpus_point, NEIGHBORS_SOURCE, patch, best)) {
       return TRUE;
     }
     setProberStamp(pass->recentProberMap, corpus_point, target_index);
@@ -237,12 +173,32 @@ gboolean tryNeighborsSources(const PassContext *pass, guint target_index,
   return FALSE;
 }
 
-void tryRandomCorpusPoints(const PassContext *pass, const TNeighbor neighbors[],
-                           guint countNeighbors, BestMatch *best)
+// The corpus cells that scoring a candidate reads first: those of the nearest neighbours, whose
+// rows it nearly always reaches before the candidate is abandoned. A hint only: it reads
+// nothing and changes nothing; a neighbour beyond the corpus's first or last cell is fetched at
+// that cell instead.
+constexpr guint PREFETCHED_NEIGHBORS = 4;
+
+void prefetchCandidate(const Map *corpusMap, guint candidateCell, const TPatch *patch)
+{
+  const ptrdiff_t last = (ptrdiff_t)corpusMap->width * corpusMap->height * corpusMap->depth - 1;
+  const ptrdiff_t base = (ptrdiff_t)candidateCell * corpusMap->depth;
+  const guint count = MIN(patch->count, PREFETCHED_NEIGHBORS);
+  for (guint i = 0; i < count; i++) {
+    const ptrdiff_t byte = CLAMP(base + patch->cellDelta[i], (ptrdiff_t)0, last);
+    __builtin_prefetch(corpusMap->data->data + byte);
+  }
+}
+
+void tryRandomCorpusPoints(const PassContext *pass, const TPatch *patch, BestMatch *best)
 {
   for (guint probe = 0; probe < pass->parameters->maxProbeCount; probe++) {
+    // Random probes land anywhere in the corpus, so each would wait for memory: the one
+    // PROBE_LOOKAHEAD probes on is fetched meanwhile.
+    const guint ahead = peekProbe(pass->probes, PROBE_LOOKAHEAD - 1);
+    prefetchCandidate(pass->corpusMap, corpusCellAt(pass->corpusPoints, ahead), patch);
     const Coordinates corpus_point = randomCorpusPoint(pass->corpusPoints, pass->probes);
-    if (scoreCandidate(pass, corpus_point, RANDOM_CORPUS, neighbors, countNeighbors, best)) {
+    if (scoreCandidate(pass, corpus_point, RANDOM_CORPUS, patch, best)) {
       return;
     }
   }
@@ -282,9 +238,12 @@ gboolean synthesizePoint(const PassContext *pass, guint target_index)
   const guint countNeighbors =
       prepare_neighbors(position, pass->parameters, pass->indices, pass->targetMap,
                         pass->hasValueMap, pass->sourceOfMap, pass->sortedOffsets, neighbors);
+  TPatch patch;
+  preparePatch(neighbors, countNeighbors, pass->indices, pass->corpusMap, pass->corpusTargetMetric,
+               pass->mapsMetric, &patch);
   BestMatch best = {G_MAXUINT, {-1, -1}, NO_BETTERMENT};
-  if (!tryNeighborsSources(pass, target_index, neighbors, countNeighbors, &best)) {
-    tryRandomCorpusPoints(pass, neighbors, countNeighbors, &best);
+  if (!tryNeighborsSources(pass, target_index, &patch, &best)) {
+    tryRandomCorpusPoints(pass, &patch, &best);
   }
   const gboolean changed = updateTargetPoint(pass, position, &best);
   // Processed, whatever the search found: from now on the point is context for later ones.

@@ -2,9 +2,9 @@
 // side by side: without the interleaving of threads the result is fixed, so these runs pin
 // down everything that the workers compute (the fill order, the neighbourhoods and the order in
 // which they are gathered, the costs, the candidates and their stamps, the counts of changes).
-// The recorded digests were taken from the engine as it was before its workers and working
-// data were reorganised for speed; a change of any of them is a change of what the engine
-// produces.
+// The digests are those of the engine's first, straightforward implementation (one lock, the
+// full sorted offset table, a list of corpus points): a change of any of them is a change of
+// what the engine produces.
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -199,6 +199,52 @@ const SerialCase kCases[] = {
          set_pixelel(corpus, x, 2, indices->alpha_bip, 0);
      },
      0x6b9625e4717f0810ull},
+    {"grey render with context around, largest patch",
+     [](TFormatIndices *indices, TImageSynthParameters *parameters, Map *target, Map *corpus) {
+       prepareImageFormatIndices(indices, 1, 0, FALSE, FALSE, FALSE);
+       *parameters = defaults(5, 64, 25);
+       *target = uniform_pixmap(26, 22, indices->total_bpp, 0);
+       *corpus = uniform_pixmap(17, 23, indices->total_bpp, 255);
+       paint_texture(target, *indices, 7);
+       paint_texture(corpus, *indices, 8);
+       select_rectangle(target, 4, 3, 18, 16, 255);
+     },
+     0xb957a0301545ab16ull},
+    {"grey transfer, two map channels",
+     [](TFormatIndices *indices, TImageSynthParameters *parameters, Map *target, Map *corpus) {
+       prepareImageFormatIndices(indices, 1, 2, FALSE, FALSE, TRUE);
+       *parameters = defaults(0, 16, 30);
+       parameters->mapWeight = 0.8;
+       *target = uniform_pixmap(21, 18, indices->total_bpp, 255);
+       *corpus = uniform_pixmap(20, 20, indices->total_bpp, 255);
+       paint_texture(target, *indices, 9);
+       paint_texture(corpus, *indices, 10);
+     },
+     0x38fa24bd58906a79ull},
+    // Most candidates' neighbourhoods reach beyond a corpus this small.
+    {"corpus smaller than the neighbourhood, tiled, patch of one",
+     [](TFormatIndices *indices, TImageSynthParameters *parameters, Map *target, Map *corpus) {
+       *indices = rgb_indices();
+       *parameters = defaults(0, 1, 12);
+       parameters->isMakeSeamlesslyTileableHorizontally = TRUE;
+       *target = uniform_pixmap(15, 12, indices->total_bpp, 255);
+       *corpus = uniform_pixmap(5, 4, indices->total_bpp, 255);
+       paint_texture(corpus, *indices, 11);
+     },
+     0xec0ac1d1fc8400eaull},
+    {"RGB with alpha in both, holes in the corpus, patch of 40",
+     [](TFormatIndices *indices, TImageSynthParameters *parameters, Map *target, Map *corpus) {
+       prepareImageFormatIndices(indices, 3, 0, TRUE, TRUE, FALSE);
+       *parameters = defaults(3, 40, 35);
+       *target = uniform_pixmap(28, 24, indices->total_bpp, 0);
+       *corpus = uniform_pixmap(28, 24, indices->total_bpp, 255);
+       paint_texture(target, *indices, 12);
+       paint_texture(corpus, *indices, 12);
+       select_rectangle(target, 6, 5, 14, 12, 255);
+       select_rectangle(corpus, 6, 5, 14, 12, 0);
+       select_rectangle(corpus, 22, 0, 3, 24, 128);
+     },
+     0x740d12c910f02d2eull},
     // The only context lies 300 pixels away (the pixels between are transparent), so the
     // first points gather their neighbours from the far end of the offset list.
     {"far context",
