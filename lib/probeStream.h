@@ -10,7 +10,9 @@
 // How many probes are known ahead of the one being scored.
 constexpr guint PROBE_LOOKAHEAD = 8;
 
-struct TProbeStream {
+// On a cache line of its own: the workers' streams lie side by side and each is written at
+// every probe.
+struct alignas(64) TProbeStream {
   GRand *prng;                  // the worker's own; nothing else draws from it
   gint32 range;                 // values are drawn from [0, range)
   guint ahead[PROBE_LOOKAHEAD]; // the coming values, a ring starting at `next`
