@@ -73,9 +73,8 @@ struct TSourceMap {
   Coordinates origin; // the target position of the box's first cell
 };
 
-// A target point's source is written only by the worker that owns the point, under the
-// point's synthesis lock; other workers read it under the same lock. target_point must lie in
-// the box.
+// During the passes a target point's source is changed only by the worker that owns the point,
+// together with its colour (synthesisLocks.h); target_point must lie in the box.
 inline void setSourceOf(Coordinates target_point, Coordinates source_corpus_point,
                         TSourceMap *sourceOfMap)
 {
@@ -83,11 +82,18 @@ inline void setSourceOf(Coordinates target_point, Coordinates source_corpus_poin
       source_corpus_point;
 }
 
-// Any target pixel: null_coords outside the box.
-inline Coordinates getSourceOf(Coordinates target_point, TSourceMap *sourceOfMap)
+// The source cell of a target pixel, or null outside the box.
+inline Coordinates *sourceCellOf(TSourceMap *sourceOfMap, Coordinates target_point)
 {
   const Coordinates inBox = subtract_points(target_point, sourceOfMap->origin);
   if ((guint)inBox.x >= sourceOfMap->cells.width || (guint)inBox.y >= sourceOfMap->cells.height)
-    return null_coords;
-  return *coordmap_index(&sourceOfMap->cells, inBox);
+    return nullptr;
+  return coordmap_index(&sourceOfMap->cells, inBox);
+}
+
+// Any target pixel: null_coords outside the box.
+inline Coordinates getSourceOf(Coordinates target_point, TSourceMap *sourceOfMap)
+{
+  const Coordinates *cell = sourceCellOf(sourceOfMap, target_point);
+  return cell != nullptr ? *cell : null_coords;
 }

@@ -39,9 +39,10 @@ void freeWorkerProbes(TProbeStream workerProbes[])
 //
 // Threads: worker k owns synthArgs[k], its probe stream and the target points k + start,
 // k + start + 8, ... of the pass (their colour, source and has-value cells). Shared among the
-// workers: the colour pixelels and sources of the target points, each written together under
-// the cell's synthesis lock and read under it by the workers that gather it as a neighbour
-// (cells outside the selection never change and are read without one);
+// workers: the colour pixelels and sources of the target points, changed together under the
+// cell's synthesis lock and read as one pair by the workers that gather them as neighbours,
+// against the lock's count of changes (cells outside the selection never change and are read
+// as they stand);
 // the has-value and recent-prober cells, used only atomically; the corpus map, the point
 // lists, the tables and the settings, which nothing writes during a pass; the progress record,
 // which only worker 0 reaches, since every pass starts at index 0 and reports fall on

@@ -85,11 +85,8 @@ void new_neighbor(guint index, Coordinates offset, Coordinates neighbor_point,
     memcpy(neighbors[index].pixel, pixmap_index(targetMap, neighbor_point), indices->total_bpp);
     return;
   }
-  GMutex *lock = cellLock(targetMap, neighbor_point);
-  lockMutex(lock);
-  set_neighbor_state(index, neighbor_point, sourceOfMap, neighbors);
-  memcpy(neighbors[index].pixel, pixmap_index(targetMap, neighbor_point), indices->total_bpp);
-  unlockMutex(lock);
+  readTargetCell(targetMap, sourceOfMap, neighbor_point, indices->total_bpp, neighbors[index].pixel,
+                 &neighbors[index].sourceOf);
 }
 
 // Adds the valued pixels at the offsets list[first..length) around position until the
@@ -204,13 +201,6 @@ void tryRandomCorpusPoints(const PassContext *pass, const TPatch *patch, BestMat
   }
 }
 
-void setColor(const TFormatIndices *indices, Map *targetMap, Coordinates targetPosition,
-              const Map *corpusMap, Coordinates corpusPosition)
-{
-  memcpy(pixmap_index(targetMap, targetPosition) + 1, pixmap_index(corpusMap, corpusPosition) + 1,
-         indices->colorEndBip - 1);
-}
-
 // Copies the best candidate's colour into the target point unless no candidate was scored or
 // the colour already came from there. TRUE when the point's source changed.
 gboolean updateTargetPoint(const PassContext *pass, Coordinates position, const BestMatch *best)
@@ -218,15 +208,14 @@ gboolean updateTargetPoint(const PassContext *pass, Coordinates position, const 
   if (best->kind == NO_BETTERMENT) {
     return FALSE;
   }
-  // Only this worker writes this cell during the pass, so it is read without the lock.
+  // Only this worker changes this cell during the pass, so it reads it as it stands.
   if (equal_points(best->corpusPoint, getSourceOf(position, pass->sourceOfMap))) {
     return FALSE;
   }
-  GMutex *lock = cellLock(pass->targetMap, position);
-  lockMutex(lock);
-  setColor(pass->indices, pass->targetMap, position, pass->corpusMap, best->corpusPoint);
-  setSourceOf(position, best->corpusPoint, pass->sourceOfMap);
-  unlockMutex(lock);
+  // Only the colour pixelels: the selection, alpha and map pixelels stay the target's own.
+  writeTargetCell(pass->targetMap, pass->sourceOfMap, position,
+                  pixmap_index(pass->corpusMap, best->corpusPoint), 1, pass->indices->colorEndBip,
+                  best->corpusPoint);
   return TRUE;
 }
 

@@ -34,8 +34,8 @@ enum BettermentKindEnum {
 };
 typedef enum BettermentKindEnum tBettermentKind;
 
-// One gathered neighbour: a private copy of its cell and its source, taken together under the
-// cell's synthesis lock, and its offset from the target point as listed (not reduced by
+// One gathered neighbour: a private copy of its cell and its source, taken as one consistent
+// pair (synthesisLocks.h), and its offset from the target point as listed (not reduced by
 // wrapping).
 struct neighborStruct {
   Pixelel pixel[MAX_IMAGE_SYNTH_BPP];
@@ -55,8 +55,8 @@ inline gboolean isCancelRequested(int *cancelFlag)
 // Synthesizes the target indices startTargetIndex + (threadIndex mod 8), then every eighth
 // one below endTargetIndex, in increasing order. Returns how many of them changed source.
 // Runs concurrently with the other workers of a pass: it writes only its own target points
-// (colour pixelels and source together under the cell's lock of synthesisLocks.h, has-value
-// cells atomically), reads the colour and source of a selected neighbour under its lock, stamps
+// (colour pixelels and source changed together through synthesisLocks.h, has-value cells
+// atomically), reads the colour and source of a selected neighbour as one pair, stamps
 // recentProberMap atomically, reads corpusMap, the lists and the tables without locking,
 // and draws its random probes from probes, which must be this worker's own. Before each target
 // point it polls *cancelFlag (written by others atomically) and returns at once when it is
