@@ -189,14 +189,22 @@ const Case kCases[] = {
     {"heal 100x100 in 6000x4000", heal_large_layer, 0},
 };
 
-// Keeps this process on processors 0 to count - 1, as `taskset -c 0-<count-1>` would.
+// Keeps this process on the first `count` processors that it may run on (all of them for 0),
+// as `taskset -c 0-<count-1>` would on an unrestricted process; under `taskset -c 8-15` the
+// cases take processors from 8 on.
 bool restrict_processors(int count)
 {
-  cpu_set_t set;
+  cpu_set_t allowed, set;
   CPU_ZERO(&set);
-  for (int cpu = 0; cpu < count; cpu++)
-    CPU_SET(cpu, &set);
-  return count == 0 || sched_setaffinity(0, sizeof(set), &set) == 0;
+  if (count == 0 || sched_getaffinity(0, sizeof(allowed), &allowed) != 0)
+    return count == 0;
+  int taken = 0;
+  for (int cpu = 0; cpu < CPU_SETSIZE && taken < count; cpu++)
+    if (CPU_ISSET(cpu, &allowed)) {
+      CPU_SET(cpu, &set);
+      taken++;
+    }
+  return taken == count && sched_setaffinity(0, sizeof(set), &set) == 0;
 }
 
 struct Measurement {
