@@ -1,0 +1,28 @@
+// Rectangles and derived sizes of the filters.
+#include "filterGeometry.h"
+
+FilterRect heal_region(FilterRect hole_bounds, gint sampling_width, SampleFrom from, gint reach,
+                       gint layer_width, gint layer_height)
+{
+  const gint grow_x = reach + (from == SAMPLE_ABOVE_BELOW ? 0 : sampling_width);
+  const gint grow_y = reach + (from == SAMPLE_SIDES ? 0 : sampling_width);
+  // 64-bit sums: a sampling width of up to 10000 on a layer near the host's size limit.
+  const gint64 x0 = MAX((gint64)hole_bounds.x - grow_x, 0);
+  const gint64 y0 = MAX((gint64)hole_bounds.y - grow_y, 0);
+  const gint64 x1 = MIN((gint64)hole_bounds.x + hole_bounds.width + grow_x, layer_width);
+  const gint64 y1 = MIN((gint64)hole_bounds.y + hole_bounds.height + grow_y, layer_height);
+  return FilterRect{(gint)x0, (gint)y0, (gint)(x1 - x0), (gint)(y1 - y0)};
+}
+
+gint uncrop_margin(gint length, gint percent)
+{
+  const gint64 margin = ((gint64)length * percent + 50) / 100;
+  return (gint)MAX(margin, 1);
+}
+
+void render_default_size(gint selection_width, gint selection_height, gint upper, gint *width,
+                         gint *height)
+{
+  *width = (gint)CLAMP(2 * (gint64)selection_width, 1, upper);
+  *height = (gint)CLAMP(2 * (gint64)selection_height, 1, upper);
+}
