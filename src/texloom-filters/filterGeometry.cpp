@@ -1,11 +1,23 @@
 // Rectangles and derived sizes of the filters.
 #include "filterGeometry.h"
 
-FilterRect heal_region(FilterRect hole_bounds, gint sampling_width, SampleFrom from, gint reach,
-                       gint layer_width, gint layer_height)
+HealReach heal_reach(gint sampling_width, SampleFrom from, gint neighbourhood)
 {
-  const gint grow_x = reach + (from == SAMPLE_ABOVE_BELOW ? 0 : sampling_width);
-  const gint grow_y = reach + (from == SAMPLE_SIDES ? 0 : sampling_width);
+  switch (from) {
+  case SAMPLE_SIDES:
+    return HealReach{sampling_width, neighbourhood};
+  case SAMPLE_ABOVE_BELOW:
+    return HealReach{neighbourhood, sampling_width};
+  case SAMPLE_ALL_AROUND:
+    break;
+  }
+  return HealReach{sampling_width, sampling_width};
+}
+
+FilterRect heal_region(FilterRect hole_bounds, HealReach band, gint neighbourhood, gint layer_width,
+                       gint layer_height)
+{
+  const gint grow_x = MAX(band.x, neighbourhood), grow_y = MAX(band.y, neighbourhood);
   // 64-bit sums: a sampling width of up to 10000 on a layer near the host's size limit.
   const gint64 x0 = MAX((gint64)hole_bounds.x - grow_x, 0);
   const gint64 y0 = MAX((gint64)hole_bounds.y - grow_y, 0);

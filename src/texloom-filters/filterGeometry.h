@@ -28,11 +28,20 @@ constexpr gint neighbourhood_reach(gint neighbours)
   return reach;
 }
 
+// How far a heal's band reaches from the hole in each direction: the sampling width in the
+// sampled directions and the neighbourhood's reach across them, so that texture taken beside a
+// hole's top row still has the rows above it to be matched with.
+struct HealReach {
+  gint x;
+  gint y;
+};
+
+HealReach heal_reach(gint sampling_width, SampleFrom from, gint neighbourhood);
+
 // The part of a layer of layer_width × layer_height that a heal copies: the hole's bounds grown
-// by the sampling width in the sampled directions and by the neighbourhood's reach everywhere,
-// clipped to the layer.
-FilterRect heal_region(FilterRect hole_bounds, gint sampling_width, SampleFrom from, gint reach,
-                       gint layer_width, gint layer_height);
+// by the band's reach, and at least by the neighbourhood's, clipped to the layer.
+FilterRect heal_region(FilterRect hole_bounds, HealReach band, gint neighbourhood, gint layer_width,
+                       gint layer_height);
 
 // The width of the border that uncrop adds on each side of a length: percent of it, at least 1.
 gint uncrop_margin(gint length, gint percent);

@@ -1,4 +1,4 @@
-// The sampling band around a hole, by dilating the hole along rows and columns with running
+// The sampling band around a hole, by dilating the hole along rows and then columns with running
 // counts, so the cost does not grow with the sampling width.
 #include "healBand.h"
 
@@ -32,25 +32,12 @@ static void dilate_columns(const guchar *in, guchar *out, gint width, gint heigh
     dilate_line(in + x, out + x, height, width, reach);
 }
 
-void heal_band(const guchar *hole, gint width, gint height, gint sampling_width, SampleFrom from,
-               guchar *band)
+void heal_band(const guchar *hole, gint width, gint height, HealReach reach, guchar *band)
 {
   const gsize size = (gsize)width * height;
-  std::vector<guchar> near(size);
-  switch (from) {
-  case SAMPLE_SIDES:
-    dilate_rows(hole, near.data(), width, height, sampling_width);
-    break;
-  case SAMPLE_ABOVE_BELOW:
-    dilate_columns(hole, near.data(), width, height, sampling_width);
-    break;
-  case SAMPLE_ALL_AROUND: {
-    std::vector<guchar> rows(size);
-    dilate_rows(hole, rows.data(), width, height, sampling_width);
-    dilate_columns(rows.data(), near.data(), width, height, sampling_width);
-    break;
-  }
-  }
+  std::vector<guchar> rows(size), near(size);
+  dilate_rows(hole, rows.data(), width, height, reach.x);
+  dilate_columns(rows.data(), near.data(), width, height, reach.y);
   for (gsize i = 0; i < size; i++)
     band[i] = near[i] && !hole[i] ? 255 : 0;
 }

@@ -38,9 +38,14 @@ static EngineOrder engine_order(gint32 fill_order)
   return orders[fill_order];
 }
 
-// The region to copy, in the layer's coordinates; FALSE when the selection misses the layer.
-static gboolean plan_region(gint32 image, gint32 drawable, const FilterValues *values,
-                            FilterRect *region)
+// Where the engine works and where it may take texture from, in the layer's coordinates.
+struct HealPlan {
+  FilterRect region; // copied into the scratch images
+  HealReach band;    // of the band around the hole
+};
+
+// FALSE when the selection misses the layer.
+static gboolean plan_heal(gint32 image, gint32 drawable, const FilterValues *values, HealPlan *plan)
 {
   FilterRect hole;
   if (gimp_selection_is_empty(image) ||
@@ -48,19 +53,22 @@ static gboolean plan_region(gint32 image, gint32 drawable, const FilterValues *v
     return FALSE;
   TGimpAdapterParameters engine_defaults;
   setDefaultPluginParams(&engine_defaults);
-  *region = heal_region(hole, values->value[HEAL_SAMPLING_WIDTH],
-                        (SampleFrom)values->value[HEAL_SAMPLE_FROM],
-                        neighbourhood_reach(engine_defaults.neighbours),
-                        gimp_drawable_width(drawable), gimp_drawable_height(drawable));
+  // At the hole's edge only about half of the window around a pixel is known.
+  const gint neighbourhood = neighbourhood_reach(2 * engine_defaults.neighbours);
+  plan->band = heal_reach(values->value[HEAL_SAMPLING_WIDTH],
+                          (SampleFrom)values->value[HEAL_SAMPLE_FROM], neighbourhood);
+  plan->region = heal_region(hole, plan->band, neighbourhood, gimp_drawable_width(drawable),
+                             gimp_drawable_height(drawable));
   return TRUE;
 }
 
 // The two scratch images: the region with the hole selected, and the region with the band
 // selected. FALSE when the host refused one; both are then gone.
-static gboolean make_scratch_images(gint32 image, gint32 drawable, FilterRect region,
-                                    const guchar *pixels, const FilterValues *values,
-                                    ScratchImage *target, ScratchImage *corpus)
+static gboolean make_scratch_images(gint32 image, gint32 drawable, const HealPlan *plan,
+                                    const guchar *pixels, ScratchImage *target,
+                                    ScratchImage *corpus)
 {
+  const FilterRect region = plan->region;
   const gboolean alpha = gimp_drawable_has_alpha(drawable);
   if (!scratch_image_new(drawable, alpha, region.width, region.height, target) ||
       !scratch_image_new(drawable, alpha, region.width, region.height, corpus)) {
@@ -79,8 +87,7 @@ static gboolean make_scratch_images(gint32 image, gint32 drawable, FilterRect re
   read_selection_rect(
       image, FilterRect{region.x + offset_x, region.y + offset_y, region.width, region.height},
       hole);
-  heal_band(hole, region.width, region.height, values->value[HEAL_SAMPLING_WIDTH],
-            (SampleFrom)values->value[HEAL_SAMPLE_FROM], band);
+  heal_band(hole, region.width, region.height, plan->band, band);
   scratch_image_select(target, hole);
   scratch_image_select(corpus, band);
   g_free(band);
@@ -91,15 +98,16 @@ static gboolean make_scratch_images(gint32 image, gint32 drawable, FilterRect re
 static void heal(gint32 image, gint32 drawable, GimpRunMode, const FilterValues *values,
                  FilterOutcome *outcome)
 {
-  FilterRect region;
-  if (!plan_region(image, drawable, values, &region)) {
+  HealPlan plan;
+  if (!plan_heal(image, drawable, values, &plan)) {
     filter_fail(outcome, _("Heal Selection needs a selection that covers part of the layer."));
     return;
   }
+  const FilterRect region = plan.region;
   guchar *pixels = new_rect_buffer(drawable, region);
   read_drawable_rect(drawable, region, pixels);
   ScratchImage target, corpus;
-  if (!make_scratch_images(image, drawable, region, pixels, values, &target, &corpus)) {
+  if (!make_scratch_images(image, drawable, &plan, pixels, &target, &corpus)) {
     g_free(pixels);
     filter_fail(outcome, _("GIMP could not make the temporary images the heal works on."));
     return;

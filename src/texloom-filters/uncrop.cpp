@@ -45,6 +45,23 @@ static gchar *plan_uncrop(gint32 image, gint32 drawable, const FilterValues *val
   return NULL;
 }
 
+// The enlarged layer before synthesis: the old layer in the middle of an opaque border. The
+// engine fills colour only, so the border's alpha is what it starts with.
+static guchar *enlarged_pixels(gint32 drawable, const UncropPlan *plan, const guchar *old_pixels)
+{
+  const gint bpp = gimp_drawable_bpp(drawable);
+  const gsize row = (gsize)plan->new_width * bpp, old_row = (gsize)plan->old_layer.width * bpp;
+  guchar *pixels = g_new0(guchar, row * plan->new_height);
+  if (gimp_drawable_has_alpha(drawable)) {
+    for (gsize i = bpp - 1; i < row * plan->new_height; i += bpp)
+      pixels[i] = 255;
+  }
+  for (gint y = 0; y < plan->old_layer.height; y++)
+    std::memcpy(pixels + (plan->old_layer.y + y) * row + (gsize)plan->old_layer.x * bpp,
+                old_pixels + y * old_row, old_row);
+  return pixels;
+}
+
 // The enlarged scratch image with the old layer inside and the border selected, and the old
 // layer alone as texture source. FALSE when the host refused one; both are then gone.
 static gboolean make_scratch_images(gint32 drawable, const UncropPlan *plan,
@@ -57,7 +74,9 @@ static gboolean make_scratch_images(gint32 drawable, const UncropPlan *plan,
     scratch_image_delete(target);
     return FALSE;
   }
-  write_drawable_rect(target->layer, plan->old_layer, old_pixels);
+  guchar *pixels = enlarged_pixels(drawable, plan, old_pixels);
+  write_drawable_rect(target->layer, FilterRect{0, 0, plan->new_width, plan->new_height}, pixels);
+  g_free(pixels);
   write_drawable_rect(corpus->layer,
                       FilterRect{0, 0, plan->old_layer.width, plan->old_layer.height}, old_pixels);
   guchar *border = g_new(guchar, (gsize)plan->new_width * plan->new_height);
