@@ -27,7 +27,7 @@ static const FilterSetting heal_rows[HEAL_SETTING_COUNT] = {
      N_("Sample _from:"), 0, 2, SAMPLE_ALL_AROUND, 0, sample_from_choices},
     {SETTING_CHOICE, "fill-order",
      "Filling order { random (0), inwards from the edge (1), outwards from the centre (2) }",
-     N_("Filling _order:"), 0, 2, 0, 0, fill_order_choices},
+     N_("Fill_ing order:"), 0, 2, 0, 0, fill_order_choices},
 };
 
 static const FilterSettings heal_settings = {heal_rows, HEAL_SETTING_COUNT};

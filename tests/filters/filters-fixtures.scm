@@ -174,3 +174,13 @@
         ((= layer-type RGBA-IMAGE) "RGBA")
         ((= layer-type GRAY-IMAGE) "grey")
         (else "grey with alpha")))
+
+; The bytes of a record of 32-bit integers in this machine's (little-endian) byte order, as the
+; filters store their last values.
+(define (int32-record . values)
+  (apply append
+         (map (lambda (n)
+                (let ((u (if (< n 0) (+ n 4294967296) n)))
+                  (list (modulo u 256) (modulo (quotient u 256) 256)
+                        (modulo (quotient u 65536) 256) (quotient u 16777216))))
+              values)))
