@@ -8,6 +8,9 @@
 #include "refinerThreaded.h"
 #include "synthesisRun.h"
 
+// Callers without a progress display, such as batch tools and tests, pass no callback.
+static void ignoreProgress(int, void *) {}
+
 int synthesisRun(TImageSynthParameters parameters, TFormatIndices *indices, Map *targetMap,
                  Map *corpusMap, TPreparedData *data, void (*progressCallback)(int, void *),
                  void *contextInfo, int *cancelFlag)
@@ -24,7 +27,8 @@ int synthesisRun(TImageSynthParameters parameters, TFormatIndices *indices, Map 
     prepareRecentProber(corpusMap, &recentProberMap);
     refiner(parameters, indices, targetMap, corpusMap, &recentProberMap, &data->hasValueMap,
             &data->sourceOfMap, data->targetPoints, data->corpusPoints, data->sortedOffsets, prng,
-            corpusTargetMetric, mapMetric, progressCallback, contextInfo, cancelFlag);
+            corpusTargetMetric, mapMetric, progressCallback ? progressCallback : ignoreProgress,
+            contextInfo, cancelFlag);
     free_map(&recentProberMap);
   }
   g_rand_free(prng);

@@ -16,8 +16,8 @@ constexpr guint32 SYNTHESIS_SEED = 1198472;
 // and runs the passes (refiner) on the prepared data. Returns IMAGE_SYNTH_SUCCESS, also after
 // a cancelled run, or IMAGE_SYNTH_ERROR_MATCH_CONTEXT_TYPE_RANGE for a matchContextType
 // outside 0 to 8, in which case the target map is unchanged and progressCallback never
-// called. Frees everything it makes; *data stays the caller's to free. Calling thread only;
-// not re-entrant.
+// called. progressCallback may be null. Frees everything it makes; *data stays the caller's to
+// free. Calling thread only; not re-entrant.
 int synthesisRun(TImageSynthParameters parameters, TFormatIndices *indices, Map *targetMap,
                  Map *corpusMap, TPreparedData *data, void (*progressCallback)(int, void *),
                  void *contextInfo, int *cancelFlag);

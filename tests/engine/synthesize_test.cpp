@@ -28,7 +28,8 @@ struct PassRun {
   TImageSynthParameters parameters = {0, 0, 0, 0.5, 0.117, 30, 0};
   TFormatIndices indices = rgb_indices();
   Map target;
-  Map corpus;
+  CodedCorpus coded;
+  Map &corpus = coded.map;
   TPreparedData data;
   Map recentProber;
   TPixelelMetricFunc colourCost;
@@ -38,7 +39,7 @@ struct PassRun {
   int reports = 0;
   int cancel = 0;
 
-  PassRun(Map targetMap, Map corpusMap) : target(targetMap), corpus(corpusMap)
+  PassRun(Map targetMap, CodedCorpus corpusMap) : target(targetMap), coded(std::move(corpusMap))
   {
     EXPECT_EQ(prepareEngineData(&parameters, &indices, &target, &corpus, &data),
               IMAGE_SYNTH_SUCCESS);
@@ -70,6 +71,9 @@ struct PassRun {
     setHasValue(&at, 1, &data.hasValueMap);
     setSourceOf(at, source, &data.sourceOfMap);
   }
+
+  // The corpus point that the target colour at (x, y) was copied from.
+  Coordinates copied_from(gint x, gint y) const { return decoded_source(coded, &target, x, y); }
 
   guint *stamp(Coordinates corpusPoint) { return intmap_index(&recentProber, corpusPoint); }
 
@@ -121,7 +125,7 @@ TEST(SynthesizePass, LonePointTakesTheFirstProbedCorpusPoint)
 
   EXPECT_EQ(pass.run(0, 1), 1u);
   EXPECT_EQ(pass.reports, 1);
-  EXPECT_EQ(decoded_source(&pass.target, 0, 0), expected);
+  EXPECT_EQ(pass.copied_from(0, 0), expected);
   EXPECT_EQ(getSourceOf(Coordinates{0, 0}, &pass.data.sourceOfMap), expected);
   EXPECT_TRUE(pass.drew_exactly(1, 64));
   EXPECT_TRUE(getHasValue(Coordinates{0, 0}, &pass.data.hasValueMap));
@@ -150,7 +154,7 @@ TEST(SynthesizePass, NeighbourSourceCandidateFollowsTheListedOffset)
 
     EXPECT_EQ(pass.run(0, 1), c.expected.x == -1 ? 0u : 1u);
     EXPECT_EQ(getSourceOf(Coordinates{0, 0}, &pass.data.sourceOfMap), c.expected);
-    EXPECT_EQ(decoded_source(&pass.target, 0, 0), c.expected);
+    EXPECT_EQ(pass.copied_from(0, 0), c.expected);
     EXPECT_TRUE(getHasValue(Coordinates{0, 0}, &pass.data.hasValueMap))
         << "a processed point is context for later ones, changed or not";
   }
@@ -199,7 +203,7 @@ TEST(SynthesizePass, PerfectNeighbourCandidateEndsTheSearch)
     for (gint x = 0; x < 8; x++)
       set_rgb(&corpus, x, y, 50, 60, 70);
   set_rgb(&target, 1, 0, 50, 60, 70);
-  PassRun pass(target, corpus);
+  PassRun pass(target, CodedCorpus{corpus, {}, 1});
   pass.parameters.maxProbeCount = 100;
   pass.give_value(Coordinates{1, 0}, Coordinates{4, 4});
 

@@ -104,6 +104,19 @@
                    (refused "The output layer is empty. Does any selection have visible pixels in the active layer?")
                    inner (texloom-thunk (texloom-args holed-image inner inner))))
 
+  ; Drawables whose pixels GIMP does not let a plug-in change.
+  (let* ((group (car (gimp-layer-group-new image)))
+         (member-layer (add-layer image 12 12 RGB-IMAGE "in group" 0 0)))
+    (gimp-image-insert-layer image group 0 0)
+    (gimp-image-reorder-item image member-layer group 0)
+    (check-refused "layer group target"
+                   (refused "The target is a layer group, whose pixels cannot be changed.")
+                   group (texloom-thunk (texloom-args image group target)))
+    (gimp-item-set-lock-content target TRUE)
+    (check-refused "locked target" (refused "The target's pixels are locked.") target
+                   (texloom-thunk args))
+    (gimp-item-set-lock-content target FALSE))
+
   ; Accepted although unusual.
   (check-succeeds "only an input map: no texture transfer, no complaint"
                   (texloom-thunk (with-args args (list arg-inmask 99999))))
