@@ -4,12 +4,10 @@
 
 #include <initializer_list>
 
-#include <libintl.h>
+#include <glib/gi18n.h>
 
 #include <libgimp/gimp.h>
 #include <libgimp/gimpui.h>
-
-#include "texloom-i18n.h"
 
 namespace
 {

@@ -1,15 +1,17 @@
 // The control panel plug-in: registers "_Texloom..." in the image's Filters > Map menu, obtains
 // the settings from its dialog, its arguments or its last settings, and has the host run the
 // engine procedure with them.
-#include <libintl.h>
-
+#include <glib/gi18n.h>
 #include <libgimp/gimp.h>
 #include <libgimp/gimpui.h>
 
 #include "texloom-dialog.h"
 #include "texloom-gui-call.h"
-#include "texloom-i18n.h"
 #include "texloom-parameters.h"
+
+// The message catalogue, also registered with the host for the menu label.
+#define TEXLOOM_GETTEXT_DOMAIN "texloom"
+#define TEXLOOM_LOCALE_DIR "/usr/local/share/locale"
 
 static void query();
 static void run(const gchar *name, gint nparams, const GimpParam *param, gint *nreturn_vals,
