@@ -17,6 +17,14 @@
   (check "defaults: OK succeeds" (failure-text outcome) "no failure")
   (check-record "defaults: stored" (stored-record) (list 0 0 1 -1 -1 -1 0.5 0.13 31 201)))
 
+; other-layer: the texture source left at the drawable itself follows the control panel to
+; another layer: opened on the grey input map, OK fills its selection from itself, not from the
+; red target.
+(let ((outcome (interactive image map-in)))
+  (check "other-layer: OK succeeds" (failure-text outcome) "no failure")
+  (check "other-layer: corpus still stored as -1" (list-ref (stored-record) 3) -1)
+  (check-colour "other-layer: own texture" map-in inside-points '(128 128 128)))
+
 ; stored: a record naming another layer as texture source and both maps opens on context 5 with
 ; texture transfer ticked; the steps move the context one entry down and the map importance one
 ; step up, and press OK. The source's green fills the selection.

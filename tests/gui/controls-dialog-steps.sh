@@ -13,6 +13,11 @@ drive_dialogs() {
   keys alt+o
   dialog_gone
 
+  open_dialog other-layer
+  shot other-layer-options
+  keys alt+o
+  dialog_gone
+
   open_dialog stored
   shot stored-options
   keys Tab Tab Tab Tab Down Tab Tab Tab Tab Right
