@@ -2,6 +2,24 @@
 #include "imageFormatIndicies.h"
 #include "engineTypes.h"
 
+// The channels of each host format, indexed by TImageFormat.
+struct FormatChannels {
+  guint colors;
+  gboolean alpha;
+};
+static constexpr FormatChannels formatChannels[] = {
+    {3, FALSE}, // T_RGB
+    {3, TRUE},  // T_RGBA
+    {1, FALSE}, // T_Gray
+    {1, TRUE},  // T_GrayA
+};
+static_assert(G_N_ELEMENTS(formatChannels) == T_GrayA + 1);
+
+static bool is_known_format(TImageFormat format)
+{
+  return format >= T_RGB && format <= T_GrayA;
+}
+
 void prepareImageFormatIndices(TFormatIndices *indices, guint count_color_channels_target,
                                guint count_color_channels_map, gboolean is_alpha_target,
                                gboolean is_alpha_source, gboolean isMap)
@@ -25,21 +43,12 @@ void prepareImageFormatIndices(TFormatIndices *indices, guint count_color_channe
 
 int prepareImageFormatIndicesFromFormatType(TFormatIndices *formatIndices, TImageFormat format)
 {
-  switch (format) {
-  case T_RGB:
-    prepareImageFormatIndices(formatIndices, 3, 0, FALSE, FALSE, FALSE);
-    return IMAGE_SYNTH_SUCCESS;
-  case T_RGBA:
-    prepareImageFormatIndices(formatIndices, 3, 0, TRUE, TRUE, FALSE);
-    return IMAGE_SYNTH_SUCCESS;
-  case T_Gray:
-    prepareImageFormatIndices(formatIndices, 1, 0, FALSE, FALSE, FALSE);
-    return IMAGE_SYNTH_SUCCESS;
-  case T_GrayA:
-    prepareImageFormatIndices(formatIndices, 1, 0, TRUE, TRUE, FALSE);
-    return IMAGE_SYNTH_SUCCESS;
-  }
-  return IMAGE_SYNTH_ERROR_INVALID_IMAGE_FORMAT;
+  if (!is_known_format(format))
+    return IMAGE_SYNTH_ERROR_INVALID_IMAGE_FORMAT;
+  const FormatChannels &channels = formatChannels[format];
+  prepareImageFormatIndices(formatIndices, channels.colors, 0, channels.alpha, channels.alpha,
+                            FALSE);
+  return IMAGE_SYNTH_SUCCESS;
 }
 
 void prepareDefaultFormatIndices(TFormatIndices *formatIndices)
@@ -49,15 +58,7 @@ void prepareDefaultFormatIndices(TFormatIndices *formatIndices)
 
 guint countPixelelsPerPixelForFormat(TImageFormat format)
 {
-  switch (format) {
-  case T_RGB:
-    return 3;
-  case T_RGBA:
-    return 4;
-  case T_Gray:
-    return 1;
-  case T_GrayA:
-    return 2;
-  }
-  return 0;
+  if (!is_known_format(format))
+    return 0;
+  return formatChannels[format].colors + (formatChannels[format].alpha ? 1 : 0);
 }

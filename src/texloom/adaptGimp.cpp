@@ -123,11 +123,13 @@ void fetch_image_mask_map(GimpDrawable *image_drawable, Map *pixmap, guint pixel
   pixmap_from_drawable(*pixmap, map_drawable, 0, 0, map_offset, pixelels_to_copy);
 }
 
-void post_results_to_gimp(GimpDrawable *drawable, Map targetMap)
+gboolean post_results_to_gimp(GimpDrawable *drawable, Map targetMap)
 {
   pixmap_to_drawable(targetMap, drawable, 1);
   gimp_drawable_flush(drawable);
-  gimp_drawable_merge_shadow(drawable->drawable_id, TRUE);
+  if (!gimp_drawable_merge_shadow(drawable->drawable_id, TRUE))
+    return FALSE;
   gimp_drawable_update(drawable->drawable_id, 0, 0, targetMap.width, targetMap.height);
   gimp_displays_flush();
+  return TRUE;
 }

@@ -36,5 +36,6 @@ void fetch_image_mask_map(GimpDrawable *image_drawable, Map *pixmap, guint pixel
                           Pixelel default_mask_value, GimpDrawable *map_drawable, guint map_offset);
 
 // Writes pixelels 1 to bpp of the target map into the drawable as one undo step, merged
-// through the image's selection, and updates the displays.
-void post_results_to_gimp(GimpDrawable *drawable, Map targetMap);
+// through the image's selection, and updates the displays. FALSE when the host refused the
+// merge, which then changed nothing.
+gboolean post_results_to_gimp(GimpDrawable *drawable, Map targetMap);

@@ -12,6 +12,7 @@
 #include "adaptParameters.h"
 #include "texloom-parameters.h"
 #include "texloom-pdb.h"
+#include "texloom.h"
 
 #define TEXLOOM_DOMAIN "texloom"
 #define TEXLOOM_LOCALEDIR "/usr/local/share/locale"
@@ -43,8 +44,8 @@ static constexpr DrawableRole OUTPUT_MAP_ROLE = {
     N_("The output map (outmask) must be an RGB or grey drawable."),
 };
 
-// The host's progress bar takes a fraction; the engine may report a little over 100 percent.
-static void progressUpdate(int percent, void *)
+// The engine may report a little over 100 percent.
+void progressUpdate(int percent, void *)
 {
   const float fraction = (float)percent / 100.0f;
   gimp_progress_update(CLAMP((double)fraction, 0.0, 1.0));
@@ -109,6 +110,17 @@ static const gchar *get_checked_drawable(gint32 id, const DrawableRole &role, Gi
   if (!is_rgb_or_gray(id))
     return role.bad_mode;
   *handle = gimp_drawable_get(id);
+  return nullptr;
+}
+
+// GIMP refuses to merge pixels into these, and the call would otherwise end as a success
+// that changed nothing.
+static const gchar *check_writable(gint32 drawable_id)
+{
+  if (gimp_item_is_group(drawable_id))
+    return N_("The target is a layer group, whose pixels cannot be changed.");
+  if (gimp_item_get_lock_content(drawable_id))
+    return N_("The target's pixels are locked.");
   return nullptr;
 }
 
@@ -215,12 +227,14 @@ static const gchar *synthesize(const TGimpAdapterParameters *settings, GimpDrawa
   int cancelFlag = 0;
   const int result = engine(engineParameters, &formatIndices, &targetMap, &corpusMap,
                             progressUpdate, nullptr, &cancelFlag);
-  if (result == IMAGE_SYNTH_SUCCESS)
-    post_results_to_gimp(drawable, targetMap);
+  const gboolean written =
+      result == IMAGE_SYNTH_SUCCESS && post_results_to_gimp(drawable, targetMap);
   free_map(&targetMap);
   free_map(&corpusMap);
   if (result != IMAGE_SYNTH_SUCCESS)
     return engine_failure_message(result);
+  if (!written)
+    return N_("The synthesized pixels could not be written into the target.");
   gimp_progress_end();
   return nullptr;
 }
@@ -232,6 +246,8 @@ static const gchar *run_checked(gint nparams, const GimpParam *param)
   const gint32 drawable_id = param[ARG_DRAWABLE].data.d_drawable;
   if (!names_drawable(drawable_id) || !is_rgb_or_gray(drawable_id))
     return N_("Incompatible image mode.");
+  if (const gchar *m = check_writable(drawable_id))
+    return m;
   TGimpAdapterParameters settings;
   if (!get_settings(nparams, param, drawable_id, &settings))
     return NO_PARAMETERS;
