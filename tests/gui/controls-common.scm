@@ -1,51 +1,6 @@
-; Shared by the control panel's GIMP cases: result reporting, error capture, the 48-byte settings
-; record in both directions, and pixel checks. The harness defines results-file before loading.
-
-(define results (open-output-file results-file))
-(define (say . items)
-  (for-each (lambda (item) (display item results)) items)
-  (newline results))
-
-(define (check name actual expected)
-  (if (equal? actual expected)
-      (say "ok " name)
-      (say "FAIL " name ": got " actual ", expected " expected)))
-
-(define (check-near name actual expected tolerance)
-  (if (and (number? actual) (<= (abs (- actual expected)) tolerance))
-      (say "ok " name)
-      (say "FAIL " name ": got " actual ", expected " expected " within " tolerance)))
-
-(define (finish)
-  (say "DONE")
-  (close-output-port results))
-
-; Runs thunk; gives (ok . values) or (error message), so that a failing procedure call becomes a
-; value that a case can look at instead of ending the script.
-(define (try thunk)
-  (call/cc
-    (lambda (return)
-      (let ((previous *error-hook*))
-        (set! *error-hook*
-              (lambda args (set! *error-hook* previous) (return (list 'error (car args)))))
-        (let ((values (thunk)))
-          (set! *error-hook* previous)
-          (cons 'ok values))))))
-
-(define (succeeded? outcome) (eq? (car outcome) 'ok))
-
-; What a failed call said after "Procedure execution of NAME failed", so that the outcomes of two
-; procedures can be compared: "" when it sent no message.
-(define (failure-text outcome)
-  (if (succeeded? outcome)
-      "no failure"
-      (let* ((text (cadr outcome))
-             (marker " failed")
-             (at (let find ((i 0))
-                   (cond ((> (+ i (string-length marker)) (string-length text)) #f)
-                         ((string=? (substring text i (+ i (string-length marker))) marker) i)
-                         (else (find (+ i 1)))))))
-        (if at (substring text (+ at (string-length marker)) (string-length text)) text))))
+; What the control panel's GIMP cases share, on top of harness.scm and texloom-fixtures.scm: the
+; 48-byte settings record in both directions, calls of both procedures with a record's settings,
+; and the scene they run on.
 
 ; The record's layout: six int32 fields, two doubles at 24 and 32, two int32 fields at 40 and 44,
 ; all in the machine's (little-endian) byte order.
@@ -98,8 +53,8 @@
 
 ; The stored block as a byte vector, or #f when nothing is stored.
 (define (stored-bytes)
-  (let ((outcome (try (lambda () (gimp-procedural-db-get-data record-name)))))
-    (if (succeeded? outcome) (caddr outcome) #f)))
+  (let ((outcome (try-call (lambda () (gimp-procedural-db-get-data record-name)))))
+    (if (car outcome) (cadr (cdr outcome)) #f)))
 
 (define (bytes-record bytes)
   (list (bytes-int32 bytes 0) (bytes-int32 bytes 4) (bytes-int32 bytes 8) (bytes-int32 bytes 12)
@@ -111,18 +66,45 @@
     (if (and bytes (= (vector-length bytes) record-size)) (bytes-record bytes) #f)))
 
 ; Checks a stored record field by field; the doubles to two decimals, as the dialog shows them.
-(define (check-record name actual expected)
+(define (check-record name expected actual)
   (if (not actual)
-      (say "FAIL " name ": no record stored")
-      (for-each (lambda (field a e)
-                  (if (real? e)
-                      (check-near (string-append name " " field) a e 0.0051)
-                      (check (string-append name " " field) a e)))
+      (check name #f "no record stored")
+      (for-each (lambda (field e a)
+                  (let ((field-name (string-append name " " field)))
+                    (if (real? e)
+                        (check field-name (< (abs (- a e)) 0.0051) "expected " e ", got " a)
+                        (check-equal field-name e a))))
                 '("h_tile" "v_tile" "use_border" "corpus_id" "input_map_id" "output_map_id"
                   "map_weight" "autism" "neighbours" "trys")
-                actual expected)))
+                expected actual)))
 
 (define default-record (list 0 0 1 -1 -1 -1 0.5 0.117 30 200))
+
+; The argument order of both procedures: vtile before htile, unlike the record.
+(define (record-arguments mode image drawable record)
+  (append (list mode image drawable (list-ref record 1) (list-ref record 0))
+          (list-tail record 2)))
+
+; A call of the control panel, or of the engine, with a record's settings, as try-call's outcome.
+(define (controls mode image drawable record)
+  (try-call (lambda ()
+              (apply plug-in-texloom-controls (record-arguments mode image drawable record)))))
+(define (engine mode image drawable record)
+  (try-call (lambda () (apply plug-in-texloom (record-arguments mode image drawable record)))))
+
+; What a failed call said after "Procedure execution of NAME failed", so that the failures of the
+; two procedures can be compared: "" when it sent no message.
+(define (failure-text outcome)
+  (if (car outcome)
+      "no failure"
+      (let* ((text (cdr outcome))
+             (marker " failed")
+             (end (string-length marker))
+             (at (let find ((i 0))
+                   (cond ((> (+ i end) (string-length text)) #f)
+                         ((string=? (substring text i (+ i end)) marker) i)
+                         (else (find (+ i 1)))))))
+        (if at (substring text (+ at end) (string-length text)) text))))
 
 (define (pixel drawable x y) (vector->list (cadr (gimp-drawable-get-pixel drawable x y))))
 
@@ -133,29 +115,25 @@
 ; Every listed point of the drawable has the colour rgb.
 (define (check-colour name drawable points rgb)
   (for-each (lambda (point)
-              (check (string-append name " at " (number->string (car point)) ","
-                                    (number->string (cadr point)))
-                     (pixel drawable (car point) (cadr point)) rgb))
+              (check-equal (string-append name " at " (->string point)) rgb
+                           (pixel drawable (car point) (cadr point))))
             points))
 
 (define red '(255 0 0))
 (define green '(0 255 0))
+(define grey '(128 128 128))
 
-; A scene of one image with four RGB layers of one size: the target, filled red, a green texture
-; source and two grey map layers, with a square selected in the middle.
+; One image of four RGB layers of one size: the target, filled red, a green texture source and
+; two grey map layers, with a square selected in the middle.
 (define (make-scene)
   (let* ((image (car (gimp-image-new 24 16 RGB)))
          (layer (lambda (name rgb)
-                  (let ((l (car (gimp-layer-new image 24 16 RGB-IMAGE name 100
-                                                LAYER-MODE-NORMAL))))
-                    (gimp-image-insert-layer image l 0 0)
-                    (fill l rgb)
-                    l)))
-         (map-in (layer "map-in" '(128 128 128)))
-         (map-out (layer "map-out" '(128 128 128)))
+                  (let ((l (add-layer image 24 16 RGB-IMAGE name 0 0))) (fill l rgb) l)))
+         (map-in (layer "map-in" grey))
+         (map-out (layer "map-out" grey))
          (source (layer "source" green))
          (target (layer "target" red)))
-    (gimp-image-select-rectangle image CHANNEL-OP-REPLACE 8 4 8 8)
+    (select-rectangle image 8 4 8 8)
     (list image target source map-in map-out)))
 
 (define inside-points '((8 4) (15 11) (12 8)))
@@ -165,27 +143,14 @@
 ; pixels is selected: the engine has nothing to fill.
 (define (make-empty-target)
   (let* ((image (car (gimp-image-new 32 24 RGB)))
-         (small (car (gimp-layer-new image 8 8 RGB-IMAGE "small" 100 LAYER-MODE-NORMAL))))
-    (gimp-image-insert-layer image small 0 0)
-    (gimp-layer-set-offsets small 12 8)
+         (small (add-layer image 8 8 RGB-IMAGE "small" 12 8)))
     (fill small red)
-    (gimp-image-select-rectangle image CHANNEL-OP-REPLACE 0 0 4 4)
+    (select-rectangle image 0 0 4 4)
     (gimp-image-select-rectangle image CHANNEL-OP-ADD 28 20 4 4)
     (list image small)))
 
 (define empty-target-message
   ": The output layer is empty. Does any selection have visible pixels in the active layer?")
 
-; Calls the control panel, or the engine, with every argument given.
-(define (controls mode image drawable record)
-  (try (lambda () (apply plug-in-texloom-controls (append (list mode image drawable)
-                                                          (record-arguments record))))))
-(define (engine mode image drawable record)
-  (try (lambda () (apply plug-in-texloom (append (list mode image drawable)
-                                                 (record-arguments record))))))
-
-; The argument order of both procedures: vtile before htile, unlike the record.
-(define (record-arguments record)
-  (list (list-ref record 1) (list-ref record 0) (list-ref record 2) (list-ref record 3)
-        (list-ref record 4) (list-ref record 5) (list-ref record 6) (list-ref record 7)
-        (list-ref record 8) (list-ref record 9)))
+(define (take items n)
+  (if (= n 0) '() (cons (car items) (take (cdr items) (- n 1)))))

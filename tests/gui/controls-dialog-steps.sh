@@ -1,5 +1,5 @@
 # What the user does in each dialog that controls-dialog-cases.scm opens, in the same order.
-# Sourced by controls-gimp-test.sh, which defines open_dialog, keys, shot, close_window and
+# Sourced by controls-dialog-test.sh, which defines open_dialog, keys, shot, close_window and
 # dialog_gone. On opening, the focus is on the notebook's first tab; Tab then visits the texture
 # source menu, the two tiling checks, the context, "Use texture transfer", the two map menus
 # and the map importance slider. A page switch moves the focus to the new page's first widget.
@@ -46,8 +46,3 @@ drive_dialogs() {
   dialog_gone
 }
 
-# Only the first dialog found nothing stored.
-check_log() {
-  [ "$(grep -c 'No last settings, using defaults.' "$1")" -eq 1 ] ||
-    fail "expected \"No last settings, using defaults.\" once in the log"
-}
