@@ -79,12 +79,12 @@ static gboolean obtain_settings(gint nparams, const GimpParam *param,
   return FALSE;
 }
 
+// The host reads the return values after run() has returned.
+static GimpParam values[1];
+
 static void run(const gchar *, gint nparams, const GimpParam *param, gint *nreturn_vals,
                 GimpParam **return_vals)
 {
-  static GimpParam values[1];
-  static GimpParam temp[TEXLOOM_PARAMETER_COUNT];
-
   *nreturn_vals = 1;
   *return_vals = values;
   values[0].type = GIMP_PDB_STATUS;
@@ -96,6 +96,7 @@ static void run(const gchar *, gint nparams, const GimpParam *param, gint *nretu
     values[0].data.d_status = GIMP_PDB_EXECUTION_ERROR;
     return;
   }
+  GimpParam temp[TEXLOOM_PARAMETER_COUNT];
   set_parameters_to_list(&parameters, param, nparams, GIMP_RUN_NONINTERACTIVE, temp);
 
   gint engine_n_return_vals = 0;
@@ -106,7 +107,8 @@ static void run(const gchar *, gint nparams, const GimpParam *param, gint *nretu
     gimp_destroy_params(engine_result, engine_n_return_vals);
     return;
   }
-  // The caller sees the engine's own status and message; the host frees them after the call.
+  // The caller sees the engine's own status and message. They stay allocated: the host reads
+  // them after run() has returned, and the process ends with this call.
   *nreturn_vals = engine_n_return_vals;
   *return_vals = engine_result;
 }

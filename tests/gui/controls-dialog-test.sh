@@ -31,8 +31,10 @@ fail() {
   exit 1
 }
 
+# Between two dialogs no client may be connected; without -noreset the server would then reset,
+# and a plug-in that connects meanwhile would find no display.
 start_display() {
-  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$work/display" \
+  Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$work/display" \
     >"$work/xvfb.log" 2>&1 &
   xvfb_pid=$!
   local waited=0
