@@ -42,15 +42,19 @@ static void bind_catalogue()
   textdomain(TEXLOOM_GETTEXT_DOMAIN);
 }
 
-static void init_gtk()
+// FALSE when no display can be opened: the caller then fails cleanly instead of letting GTK
+// end the process, which the host would report as a crash.
+static gboolean init_gtk()
 {
   gint argc = 1;
   // GDK may keep pointers into the vector for the rest of the process, so it is never freed.
   gchar **argv = g_new(gchar *, 2);
   argv[0] = g_strdup("texloom");
   argv[1] = nullptr;
-  gtk_init(&argc, &argv);
+  if (!gtk_init_check(&argc, &argv))
+    return FALSE;
   gtk_rc_parse(gimp_gtkrc());
+  return TRUE;
 }
 
 // Fills *parameters as the call's run mode asks; FALSE when there are no settings to run with.
@@ -62,7 +66,10 @@ static gboolean obtain_settings(gint nparams, const GimpParam *param,
   case SETTINGS_FROM_USER: {
     const gint32 drawable_id = param[ARG_DRAWABLE].data.d_drawable;
     get_last_parameters(parameters, drawable_id, TEXLOOM_CONTROLS_PROC);
-    init_gtk();
+    if (!init_gtk()) {
+      gimp_message(_("Texloom cannot show its dialog: no display is available."));
+      return FALSE;
+    }
     if (!get_parameters_by_asking(parameters))
       return FALSE;
     set_last_parameters(parameters, drawable_id);

@@ -74,4 +74,13 @@
   (check-colour "unknown run mode: layer untouched" target inside-points red)
   (check-equal "unknown run mode: record unchanged" before (stored-bytes)))
 
+; Interactive without a display: the dialog cannot open, so the call fails cleanly (no crash),
+; running nothing and storing nothing.
+(fill target red)
+(let* ((before (stored-bytes))
+       (outcome (controls RUN-INTERACTIVE image target default-record)))
+  (check-equal "interactive, no display: fails" #f (car outcome))
+  (check-colour "interactive, no display: layer untouched" target inside-points red)
+  (check-equal "interactive, no display: record unchanged" before (stored-bytes)))
+
 (checks-done)
