@@ -52,6 +52,21 @@ static void fail_calling(FilterOutcome *outcome, gchar *message)
   g_free(message);
 }
 
+// FALSE when no display can be opened: the caller then fails cleanly instead of letting GTK end
+// the process, which the host would report as a crash.
+static gboolean init_ui()
+{
+  gint argc = 1;
+  // GDK may keep pointers into the vector for the rest of the process, so it is never freed.
+  gchar **argv = g_new(gchar *, 2);
+  argv[0] = g_strdup(PLUG_IN_BINARY);
+  argv[1] = NULL;
+  if (!gtk_init_check(&argc, &argv))
+    return FALSE;
+  gimp_ui_init(PLUG_IN_BINARY, FALSE);
+  return TRUE;
+}
+
 // The defaults, with those that follow the image filled in.
 static void image_defaults(const FilterProcedure *procedure, gint32 image, gint32 drawable,
                            FilterValues *defaults)
@@ -76,7 +91,10 @@ static gboolean get_values(const FilterProcedure *procedure, GimpRunMode run_mod
     // What follows the image (a rendered texture's size) follows it here too.
     if (procedure->image_defaults)
       procedure->image_defaults(image, drawable, values);
-    gimp_ui_init(PLUG_IN_BINARY, FALSE);
+    if (!init_ui()) {
+      filter_fail(outcome, _("Texloom cannot show its dialog: no display is available."));
+      return FALSE;
+    }
     if (!filter_dialog(procedure, &defaults, values)) {
       *outcome = FILTER_SUCCESS;
       outcome->status = GIMP_PDB_CANCEL;

@@ -8,7 +8,9 @@
 set -euo pipefail
 [ -n "${DIALOGS_TRACE:-}" ] && set -x
 
-if [ -z "${DISPLAY:-}" ]; then
+# Always a virtual screen of its own, whatever display the caller has.
+if [ -z "${TEXLOOM_DIALOGS_ON_XVFB:-}" ]; then
+  export TEXLOOM_DIALOGS_ON_XVFB=1
   exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
 fi
 

@@ -102,3 +102,12 @@
                          "Uncrop works on a layer; anchor a floating selection first." image
                          channel (lambda () (plug-in-texloom-uncrop RUN-NONINTERACTIVE image channel
                                                                     20))))
+
+; Run interactively without a display, the dialog cannot open: a message, not a crash.
+(let* ((made (patterned-image 20 20 RGB-IMAGE))
+       (image (car made))
+       (layer (cadr made)))
+  (select-rectangle image 2 2 4 4)
+  (check-refused-cleanly "heal, no display" "Texloom cannot show its dialog: no display is available."
+                         image layer
+                         (lambda () (plug-in-texloom-heal-selection RUN-INTERACTIVE image layer 50 0 0))))
