@@ -119,10 +119,13 @@ static void heal(gint32 image, gint32 drawable, GimpRunMode, const FilterValues 
   if (run_engine(&request, outcome)) {
     read_drawable_rect(target.layer, FilterRect{0, 0, region.width, region.height}, pixels);
     gimp_image_undo_group_start(image);
-    merge_drawable_rect(drawable, region, pixels);
+    const gboolean written = merge_drawable_rect(drawable, region, pixels);
     gimp_image_undo_group_end(image);
     gimp_displays_flush();
-    *outcome = FILTER_SUCCESS;
+    if (written)
+      *outcome = FILTER_SUCCESS;
+    else
+      filter_fail(outcome, _("The healed pixels could not be written into the layer."));
   }
   scratch_image_delete(&corpus);
   scratch_image_delete(&target);
@@ -138,6 +141,7 @@ const FilterProcedure heal_selection_procedure = {
     "large photo heals quickly.",
     N_("_Heal Selection..."),
     "<Image>/Filters/Enhance",
+    TRUE,
     &heal_settings,
     nullptr,
     0,

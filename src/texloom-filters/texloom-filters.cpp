@@ -127,7 +127,7 @@ static void call_procedure(const FilterProcedure *procedure, gint nparams, const
   const GimpRunMode run_mode = (GimpRunMode)param[FILTER_ARG_RUN_MODE].data.d_int32;
   const gint32 image = param[FILTER_ARG_IMAGE].data.d_image;
   const gint32 drawable = param[FILTER_ARG_DRAWABLE].data.d_drawable;
-  if (gchar *message = filter_check_drawable(image, drawable)) {
+  if (gchar *message = filter_check_drawable(image, drawable, procedure->writes_drawable)) {
     fail_calling(outcome, message);
     return;
   }
