@@ -32,11 +32,8 @@ static const FilterSetting heal_rows[HEAL_SETTING_COUNT] = {
 
 static const FilterSettings heal_settings = {heal_rows, HEAL_SETTING_COUNT};
 
-static EngineOrder engine_order(gint32 fill_order)
-{
-  static constexpr EngineOrder orders[] = {ORDER_RANDOM, ORDER_INWARDS, ORDER_OUTWARDS};
-  return orders[fill_order];
-}
+// The engine's order for each filling order of the table above.
+constexpr EngineOrder engine_orders[] = {ORDER_RANDOM, ORDER_INWARDS, ORDER_OUTWARDS};
 
 // Where the engine works and where it may take texture from, in the layer's coordinates.
 struct HealPlan {
@@ -115,7 +112,7 @@ static void heal(gint32 image, gint32 drawable, GimpRunMode, const FilterValues 
   // No progress of our own: the engine's progress is the one shown, and cancelling it ends only
   // the engine, so the scratch images below are still deleted.
   const EngineRequest request{target.image, target.layer, corpus.layer,
-                              engine_order(values->value[HEAL_FILL_ORDER]), FALSE};
+                              engine_orders[values->value[HEAL_FILL_ORDER]], FALSE};
   if (run_engine(&request, outcome)) {
     read_drawable_rect(target.layer, FilterRect{0, 0, region.width, region.height}, pixels);
     gimp_image_undo_group_start(image);

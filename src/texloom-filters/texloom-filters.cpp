@@ -15,6 +15,9 @@
 #define TEXLOOM_DOMAIN "texloom"
 #define TEXLOOM_LOCALE_DIR "/usr/local/share/locale"
 
+// The host reads the return values after run has returned.
+static GimpParam return_values[2];
+
 static const FilterProcedure *const procedures[] = {
     &heal_selection_procedure,
     &uncrop_procedure,
@@ -139,7 +142,6 @@ static void call_procedure(const FilterProcedure *procedure, gint nparams, const
 static void run(const gchar *name, gint nparams, const GimpParam *param, gint *nreturn_vals,
                 GimpParam **return_vals)
 {
-  static GimpParam values[2];
   bindtextdomain(TEXLOOM_DOMAIN, TEXLOOM_LOCALE_DIR);
   bind_textdomain_codeset(TEXLOOM_DOMAIN, "UTF-8");
   textdomain(TEXLOOM_DOMAIN);
@@ -158,19 +160,19 @@ static void run(const gchar *name, gint nparams, const GimpParam *param, gint *n
     return;
   }
   *nreturn_vals = 1;
-  *return_vals = values;
+  *return_vals = return_values;
   if (outcome.message) {
     // Read by the host after run returns; the process ends soon after.
-    values[1].type = GIMP_PDB_STRING;
-    values[1].data.d_string = outcome.message;
+    return_values[1].type = GIMP_PDB_STRING;
+    return_values[1].data.d_string = outcome.message;
     *nreturn_vals = 2;
   } else if (outcome.status == GIMP_PDB_SUCCESS && procedure && procedure->n_return_defs > 0) {
-    values[1].type = GIMP_PDB_IMAGE;
-    values[1].data.d_image = outcome.new_image;
+    return_values[1].type = GIMP_PDB_IMAGE;
+    return_values[1].data.d_image = outcome.new_image;
     *nreturn_vals = 2;
   }
-  values[0].type = GIMP_PDB_STATUS;
-  values[0].data.d_status = outcome.status;
+  return_values[0].type = GIMP_PDB_STATUS;
+  return_values[0].data.d_status = outcome.status;
 }
 
 const GimpPlugInInfo PLUG_IN_INFO = {
