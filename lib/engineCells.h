@@ -42,12 +42,13 @@ inline gboolean not_transparent_corpus(Coordinates coords, const TFormatIndices 
 // leaves a neighbour out.
 inline std::atomic_ref<guchar> hasValueByte(Coordinates coords, Map *hasValueMap)
 {
-  return std::atomic_ref<guchar>(*bytemap_index(hasValueMap, Coordinates{coords.x / 8, coords.y}));
+  return std::atomic_ref<guchar>(
+      *bytemap_index(hasValueMap, Coordinates{(gint)((guint)coords.x / 8), coords.y}));
 }
 
 inline guchar hasValueBit(Coordinates coords)
 {
-  return (guchar)(1u << (coords.x % 8));
+  return (guchar)(1u << ((guint)coords.x % 8));
 }
 
 // Any non-zero value sets the bit, 0 clears it.

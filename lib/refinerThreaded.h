@@ -39,10 +39,10 @@ struct synthArgsStruct {
 typedef struct synthArgsStruct SynthArgs;
 
 // Runs up to six passes and returns when every worker has ended. Called on the engine's
-// thread after all preparation; it initialises the synthesis locks and draws from prng only to seed
-// one generator per worker, after the fill order has been drawn. progressCallback is called on
-// worker 0's thread. A non-zero *cancelFlag (set atomically by any thread) stops the workers
-// at their next target point and starts no further pass.
+// thread after all preparation; it initialises the synthesis locks and draws from prng only to
+// seed one generator per worker (its probe stream), after the fill order has been drawn.
+// progressCallback is called on worker 0's thread. A non-zero *cancelFlag (set atomically by any
+// thread) stops the workers at their next target point and starts no further pass.
 void refiner(TImageSynthParameters parameters, TFormatIndices *indices, Map *targetMap,
              Map *corpusMap, TRecentProber *recentProberMap, Map *hasValueMap,
              TSourceMap *sourceOfMap, pointVector targetPoints, TCorpusPoints *corpusPoints,

@@ -1,13 +1,11 @@
 // The synthesis pass: for each target point of a worker's share, gather the nearest valued
 // neighbours, score candidate corpus points against them and copy the best one's colour.
-#include <atomic>
 #include <cstring>
 
 #include <glib.h>
 
 #include "candidateScore.h"
 #include "engineCells.h"
-#include "lockAnnotations.h"
 #include "mapIndex.h"
 #include "synthesisLocks.h"
 #include "synthesize.h"
