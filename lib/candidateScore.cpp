@@ -7,29 +7,48 @@
 namespace
 {
 
+// Every compared channel differing as much as possible.
+guint missingNeighborCost(const TFormatIndices *indices, const guint *mapsMetric)
+{
+  return indices->img_match_bpp * MAX_CHANNEL_COST + indices->map_match_bpp * mapsMetric[0];
+}
+
+// Entry 256 + neighbour pixelel - corpus pixelel of the colour table for every colour pixelel.
+guint colourSum(const Pixelel *image_pixel, const Pixelel *corpus_pixel,
+                const TFormatIndices *indices, const gushort *corpusTargetMetric)
+{
+  guint sum = 0;
+  for (guint k = 1; k < indices->colorEndBip; k++) {
+    sum += corpusTargetMetric[256 + image_pixel[k] - corpus_pixel[k]];
+  }
+  return sum;
+}
+
+// The same with the map table for every map pixelel; 0 without maps.
+guint mapCost(const Pixelel *image_pixel, const Pixelel *corpus_pixel,
+              const TFormatIndices *indices, const guint *mapsMetric)
+{
+  guint sum = 0;
+  for (guint k = indices->map_start_bip; k < indices->map_end_bip; k++) {
+    sum += mapsMetric[256 + image_pixel[k] - corpus_pixel[k]];
+  }
+  return sum;
+}
+
 // The cost of one neighbour whose counterpart around the candidate is a usable corpus cell.
 // The colour of neighbour 0, the pixel being made, is not compared; its map pixelels are.
 guint neighborCost(gboolean isCenter, const Pixelel *image_pixel, const Pixelel *corpus_pixel,
                    const TFormatIndices *indices, const gushort *corpusTargetMetric,
                    const guint *mapsMetric)
 {
-  guint sum = 0;
-  if (!isCenter) {
-    for (guint k = 1; k < indices->colorEndBip; k++) {
-      sum += corpusTargetMetric[256 + image_pixel[k] - corpus_pixel[k]];
-    }
-  }
-  if (indices->map_match_bpp != 0) {
-    for (guint k = indices->map_start_bip; k < indices->map_end_bip; k++) {
-      sum += mapsMetric[256 + image_pixel[k] - corpus_pixel[k]];
-    }
-  }
-  return sum;
+  const guint colour =
+      isCenter ? 0 : colourSum(image_pixel, corpus_pixel, indices, corpusTargetMetric);
+  return colour + mapCost(image_pixel, corpus_pixel, indices, mapsMetric);
 }
 
 // The colour cost of neighbour i against a corpus cell, with the number of colour channels
 // known at compile time: one or three through the neighbour's table rows, or any (0) through
-// the table itself. Each term is the table's entry 256 + neighbour pixelel - corpus pixelel.
+// the table itself.
 template <guint Colours>
 guint colourCost(const TPatch *patch, guint i, const Pixelel *cell, const TFormatIndices *indices,
                  const gushort *corpusTargetMetric)
@@ -40,23 +59,8 @@ guint colourCost(const TPatch *patch, guint i, const Pixelel *cell, const TForma
   } else if constexpr (Colours == 3) {
     return (guint)row[0][-(gint)cell[1]] + row[1][-(gint)cell[2]] + row[2][-(gint)cell[3]];
   } else {
-    const Pixelel *image_pixel = patch->neighbors[i].pixel;
-    guint sum = 0;
-    for (guint k = 1; k < indices->colorEndBip; k++) {
-      sum += corpusTargetMetric[256 + image_pixel[k] - cell[k]];
-    }
-    return sum;
+    return colourSum(patch->neighbors[i].pixel, cell, indices, corpusTargetMetric);
   }
-}
-
-guint mapCost(const Pixelel *image_pixel, const Pixelel *corpus_pixel,
-              const TFormatIndices *indices, const guint *mapsMetric)
-{
-  guint sum = 0;
-  for (guint k = indices->map_start_bip; k < indices->map_end_bip; k++) {
-    sum += mapsMetric[256 + image_pixel[k] - corpus_pixel[k]];
-  }
-  return sum;
 }
 
 // computeBestFit for a candidate whose every neighbour's counterpart lies inside the corpus:
@@ -132,8 +136,7 @@ void preparePatch(const TNeighbor neighbors[], guint count, const TFormatIndices
       patch->colourRow[i][c] = corpusTargetMetric + 256 + neighbors[i].pixel[1 + c];
     }
   }
-  patch->missingCost =
-      indices->img_match_bpp * MAX_CHANNEL_COST + indices->map_match_bpp * mapsMetric[0];
+  patch->missingCost = missingNeighborCost(indices, mapsMetric);
 }
 
 gboolean computeBestFit(Coordinates point, const TFormatIndices *indices, const Map *corpusMap,
@@ -142,8 +145,7 @@ gboolean computeBestFit(Coordinates point, const TFormatIndices *indices, const 
                         const TNeighbor neighbors[], tBettermentKind bettermentKind,
                         const gushort *corpusTargetMetric, const guint *mapsMetric)
 {
-  const guint missingCost =
-      indices->img_match_bpp * MAX_CHANNEL_COST + indices->map_match_bpp * mapsMetric[0];
+  const guint missingCost = missingNeighborCost(indices, mapsMetric);
   guint sum = 0;
   for (guint i = 0; i < countNeighbors; i++) {
     const Coordinates off_point = add_points(point, neighbors[i].offset);
