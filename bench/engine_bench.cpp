@@ -127,19 +127,26 @@ bool render_texture(Inputs *in)
   return true;
 }
 
-// (b) A 64 x 64 hole in the middle of a 1024 x 768 image, healed from the rest of the image.
-bool heal_hole(Inputs *in)
+// A side x side hole in the middle of a width x height image of cracked stone, healed from
+// the rest of the image.
+bool heal_square_hole(Inputs *in, guint width, guint height, guint side)
 {
   Pattern cracked;
   if (!load_pattern("Stone/cracked.pat", &cracked))
     return false;
   prepareImageFormatIndices(&in->indices, 3, 0, FALSE, FALSE, FALSE);
-  in->target = tiled_pixmap(in->indices, cracked, 1024, 768, 0);
-  in->corpus = tiled_pixmap(in->indices, cracked, 1024, 768, 255);
-  set_selection(&in->target, 480, 352, 64, 255);
-  set_selection(&in->corpus, 480, 352, 64, 0);
-  in->targetPoints = 64 * 64;
+  in->target = tiled_pixmap(in->indices, cracked, width, height, 0);
+  in->corpus = tiled_pixmap(in->indices, cracked, width, height, 255);
+  set_selection(&in->target, (width - side) / 2, (height - side) / 2, side, 255);
+  set_selection(&in->corpus, (width - side) / 2, (height - side) / 2, side, 0);
+  in->targetPoints = side * side;
   return true;
+}
+
+// (b) A 64 x 64 hole in a 1024 x 768 image.
+bool heal_hole(Inputs *in)
+{
+  return heal_square_hole(in, 1024, 768, 64);
 }
 
 // (c) Texture transfer onto a 256 x 256 target: marble guided from its own luminance to the
@@ -156,20 +163,11 @@ bool transfer_texture(Inputs *in)
   return true;
 }
 
-// (d) A 100 x 100 hole in the middle of a 6000 x 4000 layer, healed from the whole layer: the
+// (d) A 100 x 100 hole in a 6000 x 4000 layer, healed against the whole layer: the
 // preparation and the working data grow with the layer, the synthesis only with the hole.
 bool heal_large_layer(Inputs *in)
 {
-  Pattern cracked;
-  if (!load_pattern("Stone/cracked.pat", &cracked))
-    return false;
-  prepareImageFormatIndices(&in->indices, 3, 0, FALSE, FALSE, FALSE);
-  in->target = tiled_pixmap(in->indices, cracked, 6000, 4000, 0);
-  in->corpus = tiled_pixmap(in->indices, cracked, 6000, 4000, 255);
-  set_selection(&in->target, 2950, 1950, 100, 255);
-  set_selection(&in->corpus, 2950, 1950, 100, 0);
-  in->targetPoints = 100 * 100;
-  return true;
+  return heal_square_hole(in, 6000, 4000, 100);
 }
 
 struct Case {

@@ -123,145 +123,138 @@ void select_rectangle(Map *map, gint x0, gint y0, gint width, gint height, Pixel
       set_pixelel(map, x, y, 0, value);
 }
 
+struct Rect {
+  gint x, y, width, height;
+};
+
+// A layout, the settings and two maps. Cells start with the given selection and, with a seed,
+// a texture; then the hole is selected in the target (and, when healing, left out of the
+// corpus); then `adjust`, when there is one, changes what the case is about.
+struct Layout {
+  guint colours, maps;
+  gboolean alphaTarget, alphaSource;
+};
+
+struct Settings {
+  int order;
+  guint patchSize, probes;
+  gboolean tileHorizontally, tileVertically;
+  double mapWeight;
+};
+
+struct MapSpec {
+  guint width, height, seed; // seed 0: no texture
+  Pixelel selection;
+};
+
 struct SerialCase {
   const char *name;
-  void (*make)(TFormatIndices *indices, TImageSynthParameters *parameters, Map *target,
-               Map *corpus);
+  Layout layout;
+  Settings settings;
+  MapSpec target, corpus;
+  Rect hole; // width 0: none
+  gboolean heal;
+  void (*adjust)(const TFormatIndices &indices, Map *target, Map *corpus);
   guint64 digest;
 };
 
-TImageSynthParameters defaults(int matchContextType, guint patchSize, guint probes)
+// Partly selected target cells in a pattern, a band of the corpus not fully selected, and a
+// few transparent corpus cells.
+void partial_selections(const TFormatIndices &indices, Map *target, Map *corpus)
 {
-  return TImageSynthParameters{FALSE, FALSE, matchContextType, 0.5, 0.117, patchSize, probes};
+  const Pixelel selections[] = {0, 1, 128, 255, 255};
+  for (gint y = 0; y < (gint)target->height; y++)
+    for (gint x = 0; x < (gint)target->width; x++)
+      set_pixelel(target, x, y, 0, selections[(x * 3 + y * 5) % 5]);
+  select_rectangle(corpus, 0, 13, 15, 3, 200);
+  for (gint x = 0; x < 15; x += 4)
+    set_pixelel(corpus, x, 2, indices.alpha_bip, 0);
 }
 
-// A hole in a textured image, healed from the rest of the image, in each fill order.
-void heal_case(TFormatIndices *indices, TImageSynthParameters *parameters, Map *target, Map *corpus,
-               int order)
+void corpus_band_not_fully_selected(const TFormatIndices &, Map *, Map *corpus)
 {
-  *indices = rgb_indices();
-  *parameters = defaults(order, 30, 40);
-  *target = uniform_pixmap(30, 26, indices->total_bpp, 0);
-  *corpus = uniform_pixmap(30, 26, indices->total_bpp, 255);
-  paint_texture(target, *indices, 3);
-  paint_texture(corpus, *indices, 3);
-  select_rectangle(target, 9, 8, 11, 10, 255);
-  select_rectangle(corpus, 9, 8, 11, 10, 0);
+  select_rectangle(corpus, 22, 0, 3, 24, 128);
 }
 
+// Only the target's last 30 columns are opaque.
+void context_far_away(const TFormatIndices &indices, Map *target, Map *)
+{
+  for (gint y = 0; y < (gint)target->height; y++)
+    for (gint x = 0; x < (gint)target->width; x++)
+      set_pixelel(target, x, y, indices.alpha_bip, x >= 300 ? 255 : 0);
+}
+
+// name; colours, maps, alpha; order, patch, probes, tiling, map weight; target; corpus; hole.
+// name; layout: colours, maps, alpha; settings: order, patch, probes, tiling, map weight;
+// target and corpus: size, texture seed, selection; hole; heal; adjustment; digest.
+SerialCase serial(const char *name, Layout layout, Settings settings, MapSpec target,
+                  MapSpec corpus, Rect hole, gboolean heal,
+                  void (*adjust)(const TFormatIndices &, Map *, Map *), guint64 digest)
+{
+  return SerialCase{name, layout, settings, target, corpus, hole, heal, adjust, digest};
+}
+
+const Layout kRGB = {3, 0, FALSE, FALSE};
+const Rect kNoHole = {0, 0, 0, 0};
+const Rect kHealHole = {9, 8, 11, 10};
+
+// name; layout: colours, maps, alpha; settings: order, patch, probes, tiling, map weight;
+// target and corpus: size, texture seed, selection; hole; heal; adjustment; digest.
 const SerialCase kCases[] = {
-    {"render without context",
-     [](TFormatIndices *indices, TImageSynthParameters *parameters, Map *target, Map *corpus) {
-       *indices = rgb_indices();
-       *parameters = defaults(0, 30, 50);
-       *target = uniform_pixmap(24, 20, indices->total_bpp, 255);
-       *corpus = uniform_pixmap(16, 16, indices->total_bpp, 255);
-       paint_texture(corpus, *indices, 1);
-     },
-     0x84bf3d89fac69c3full},
-    {"render tiled both ways, small patch",
-     [](TFormatIndices *indices, TImageSynthParameters *parameters, Map *target, Map *corpus) {
-       *indices = rgb_indices();
-       *parameters = defaults(0, 9, 30);
-       parameters->isMakeSeamlesslyTileableHorizontally = TRUE;
-       parameters->isMakeSeamlesslyTileableVertically = TRUE;
-       *target = uniform_pixmap(20, 17, indices->total_bpp, 255);
-       *corpus = uniform_pixmap(19, 21, indices->total_bpp, 255);
-       paint_texture(corpus, *indices, 2);
-     },
-     0xc319c76df077a34eull},
-    {"heal, random order",
-     [](TFormatIndices *i, TImageSynthParameters *p, Map *t, Map *c) { heal_case(i, p, t, c, 1); },
-     0x00ad32e4e4922536ull},
-    {"heal, inward",
-     [](TFormatIndices *i, TImageSynthParameters *p, Map *t, Map *c) { heal_case(i, p, t, c, 2); },
-     0xeed4ffe1adc4038full},
-    {"heal, outward by rows",
-     [](TFormatIndices *i, TImageSynthParameters *p, Map *t, Map *c) { heal_case(i, p, t, c, 7); },
-     0xe9c17e49cd3d0ddcull},
-    {"heal, rim and centre",
-     [](TFormatIndices *i, TImageSynthParameters *p, Map *t, Map *c) { heal_case(i, p, t, c, 8); },
-     0x3951d0f1a10320ffull},
-    {"transfer with alpha, a map channel and partial selections",
-     [](TFormatIndices *indices, TImageSynthParameters *parameters, Map *target, Map *corpus) {
-       prepareImageFormatIndices(indices, 3, 1, TRUE, TRUE, TRUE);
-       *parameters = defaults(1, 20, 30);
-       *target = uniform_pixmap(18, 14, indices->total_bpp, 0);
-       *corpus = uniform_pixmap(15, 16, indices->total_bpp, 255);
-       paint_texture(target, *indices, 4);
-       paint_texture(corpus, *indices, 5);
-       const Pixelel selections[] = {0, 1, 128, 255, 255};
-       for (gint y = 0; y < 14; y++)
-         for (gint x = 0; x < 18; x++)
-           set_pixelel(target, x, y, 0, selections[(x * 3 + y * 5) % 5]);
-       select_rectangle(corpus, 0, 13, 15, 3, 200);
-       for (gint x = 0; x < 15; x += 4)
-         set_pixelel(corpus, x, 2, indices->alpha_bip, 0);
-     },
-     0x6b9625e4717f0810ull},
-    {"grey render with context around, largest patch",
-     [](TFormatIndices *indices, TImageSynthParameters *parameters, Map *target, Map *corpus) {
-       prepareImageFormatIndices(indices, 1, 0, FALSE, FALSE, FALSE);
-       *parameters = defaults(5, 64, 25);
-       *target = uniform_pixmap(26, 22, indices->total_bpp, 0);
-       *corpus = uniform_pixmap(17, 23, indices->total_bpp, 255);
-       paint_texture(target, *indices, 7);
-       paint_texture(corpus, *indices, 8);
-       select_rectangle(target, 4, 3, 18, 16, 255);
-     },
-     0xb957a0301545ab16ull},
-    {"grey transfer, two map channels",
-     [](TFormatIndices *indices, TImageSynthParameters *parameters, Map *target, Map *corpus) {
-       prepareImageFormatIndices(indices, 1, 2, FALSE, FALSE, TRUE);
-       *parameters = defaults(0, 16, 30);
-       parameters->mapWeight = 0.8;
-       *target = uniform_pixmap(21, 18, indices->total_bpp, 255);
-       *corpus = uniform_pixmap(20, 20, indices->total_bpp, 255);
-       paint_texture(target, *indices, 9);
-       paint_texture(corpus, *indices, 10);
-     },
-     0x38fa24bd58906a79ull},
+    serial("render without context", kRGB, {0, 30, 50, FALSE, FALSE, 0.5}, {24, 20, 0, 255},
+           {16, 16, 1, 255}, kNoHole, FALSE, nullptr, 0x84bf3d89fac69c3full),
+    serial("render tiled both ways, small patch", kRGB, {0, 9, 30, TRUE, TRUE, 0.5},
+           {20, 17, 0, 255}, {19, 21, 2, 255}, kNoHole, FALSE, nullptr, 0xc319c76df077a34eull),
+    serial("heal, random order", kRGB, {1, 30, 40, FALSE, FALSE, 0.5}, {30, 26, 3, 0},
+           {30, 26, 3, 255}, kHealHole, TRUE, nullptr, 0x00ad32e4e4922536ull),
+    serial("heal, inward", kRGB, {2, 30, 40, FALSE, FALSE, 0.5}, {30, 26, 3, 0}, {30, 26, 3, 255},
+           kHealHole, TRUE, nullptr, 0xeed4ffe1adc4038full),
+    serial("heal, outward by rows", kRGB, {7, 30, 40, FALSE, FALSE, 0.5}, {30, 26, 3, 0},
+           {30, 26, 3, 255}, kHealHole, TRUE, nullptr, 0xe9c17e49cd3d0ddcull),
+    serial("heal, rim and centre", kRGB, {8, 30, 40, FALSE, FALSE, 0.5}, {30, 26, 3, 0},
+           {30, 26, 3, 255}, kHealHole, TRUE, nullptr, 0x3951d0f1a10320ffull),
+    serial("transfer with alpha, a map channel and partial selections", {3, 1, TRUE, TRUE},
+           {1, 20, 30, FALSE, FALSE, 0.5}, {18, 14, 4, 0}, {15, 16, 5, 255}, kNoHole, FALSE,
+           partial_selections, 0x6b9625e4717f0810ull),
+    serial("grey render with context around, largest patch", {1, 0, FALSE, FALSE},
+           {5, 64, 25, FALSE, FALSE, 0.5}, {26, 22, 7, 0}, {17, 23, 8, 255}, {4, 3, 18, 16}, FALSE,
+           nullptr, 0xb957a0301545ab16ull),
+    serial("grey transfer, two map channels", {1, 2, FALSE, FALSE}, {0, 16, 30, FALSE, FALSE, 0.8},
+           {21, 18, 9, 255}, {20, 20, 10, 255}, kNoHole, FALSE, nullptr, 0x38fa24bd58906a79ull),
     // Most candidates' neighbourhoods reach beyond a corpus this small.
-    {"corpus smaller than the neighbourhood, tiled, patch of one",
-     [](TFormatIndices *indices, TImageSynthParameters *parameters, Map *target, Map *corpus) {
-       *indices = rgb_indices();
-       *parameters = defaults(0, 1, 12);
-       parameters->isMakeSeamlesslyTileableHorizontally = TRUE;
-       *target = uniform_pixmap(15, 12, indices->total_bpp, 255);
-       *corpus = uniform_pixmap(5, 4, indices->total_bpp, 255);
-       paint_texture(corpus, *indices, 11);
-     },
-     0xec0ac1d1fc8400eaull},
-    {"RGB with alpha in both, holes in the corpus, patch of 40",
-     [](TFormatIndices *indices, TImageSynthParameters *parameters, Map *target, Map *corpus) {
-       prepareImageFormatIndices(indices, 3, 0, TRUE, TRUE, FALSE);
-       *parameters = defaults(3, 40, 35);
-       *target = uniform_pixmap(28, 24, indices->total_bpp, 0);
-       *corpus = uniform_pixmap(28, 24, indices->total_bpp, 255);
-       paint_texture(target, *indices, 12);
-       paint_texture(corpus, *indices, 12);
-       select_rectangle(target, 6, 5, 14, 12, 255);
-       select_rectangle(corpus, 6, 5, 14, 12, 0);
-       select_rectangle(corpus, 22, 0, 3, 24, 128);
-     },
-     0x740d12c910f02d2eull},
+    serial("corpus smaller than the neighbourhood, tiled, patch of one", kRGB,
+           {0, 1, 12, TRUE, FALSE, 0.5}, {15, 12, 0, 255}, {5, 4, 11, 255}, kNoHole, FALSE, nullptr,
+           0xec0ac1d1fc8400eaull),
+    serial("RGB with alpha in both, holes in the corpus, patch of 40", {3, 0, TRUE, TRUE},
+           {3, 40, 35, FALSE, FALSE, 0.5}, {28, 24, 12, 0}, {28, 24, 12, 255}, {6, 5, 14, 12}, TRUE,
+           corpus_band_not_fully_selected, 0x740d12c910f02d2eull),
     // The only context lies 300 pixels away (the pixels between are transparent), so the
     // first points gather their neighbours from the far end of the offset list.
-    {"far context",
-     [](TFormatIndices *indices, TImageSynthParameters *parameters, Map *target, Map *corpus) {
-       prepareImageFormatIndices(indices, 3, 0, TRUE, FALSE, FALSE);
-       *parameters = defaults(1, 30, 20);
-       *target = uniform_pixmap(330, 5, indices->total_bpp, 0);
-       *corpus = uniform_pixmap(330, 5, indices->total_bpp, 255);
-       paint_texture(target, *indices, 6);
-       paint_texture(corpus, *indices, 6);
-       for (gint y = 0; y < 5; y++)
-         for (gint x = 0; x < 330; x++)
-           set_pixelel(target, x, y, indices->alpha_bip, x >= 300 ? 255 : 0);
-       select_rectangle(target, 0, 1, 3, 3, 255);
-     },
-     0x99eb4e01f02c4874ull},
+    serial("far context", {3, 0, TRUE, FALSE}, {1, 30, 20, FALSE, FALSE, 0.5}, {330, 5, 6, 0},
+           {330, 5, 6, 255}, {0, 1, 3, 3}, FALSE, context_far_away, 0x99eb4e01f02c4874ull),
 };
+
+void make_case(const SerialCase &c, TFormatIndices *indices, TImageSynthParameters *parameters,
+               Map *target, Map *corpus)
+{
+  const Layout &l = c.layout;
+  prepareImageFormatIndices(indices, l.colours, l.maps, l.alphaTarget, l.alphaSource, l.maps != 0);
+  const Settings &s = c.settings;
+  *parameters = TImageSynthParameters{
+      s.tileHorizontally, s.tileVertically, s.order, s.mapWeight, 0.117, s.patchSize, s.probes};
+  *target = uniform_pixmap(c.target.width, c.target.height, indices->total_bpp, c.target.selection);
+  *corpus = uniform_pixmap(c.corpus.width, c.corpus.height, indices->total_bpp, c.corpus.selection);
+  if (c.target.seed != 0)
+    paint_texture(target, *indices, c.target.seed);
+  paint_texture(corpus, *indices, c.corpus.seed);
+  if (c.hole.width != 0) {
+    select_rectangle(target, c.hole.x, c.hole.y, c.hole.width, c.hole.height, 255);
+    if (c.heal)
+      select_rectangle(corpus, c.hole.x, c.hole.y, c.hole.width, c.hole.height, 0);
+  }
+  if (c.adjust != nullptr)
+    c.adjust(*indices, target, corpus);
+}
 
 TEST(SerialPasses, RunsOneWorkerAfterAnotherGiveTheRecordedResult)
 {
@@ -270,7 +263,7 @@ TEST(SerialPasses, RunsOneWorkerAfterAnotherGiveTheRecordedResult)
     TFormatIndices indices;
     TImageSynthParameters parameters;
     Map target, corpus;
-    c.make(&indices, &parameters, &target, &corpus);
+    make_case(c, &indices, &parameters, &target, &corpus);
     const SerialOutcome outcome = run_serially(parameters, &indices, &target, &corpus);
     testing::Message changes;
     for (gulong count : outcome.changesPerPass)
