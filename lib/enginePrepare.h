@@ -13,7 +13,7 @@
 struct TPreparedData {
   Map hasValueMap;              // bits: 1 in every context pixel at the start, 0 elsewhere
   pointVector targetPoints;     // the selected target pixels, raster order
-  TSourceMap sourceOfMap;       // null_coords in every cell
+  TSourceMap sourceOfMap;       // null_coords for every pixel of the box of the target points
   TCorpusPoints corpusPoints;   // the usable corpus pixels, raster order
   TSortedOffsets sortedOffsets; // the offsets of the neighbourhood window, nearest first
 };
