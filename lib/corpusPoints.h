@@ -29,9 +29,9 @@ struct TCorpusPoints {
 void prepareCorpusRuns(const TFormatIndices *indices, const Map *corpusMap, TCorpusPoints *points);
 void freeCorpusPoints(TCorpusPoints *points);
 
-// The cell number (x + y * width) of point `index` (below points->count) of the usable points
-// in raster order. Read-only, so any number of threads may call it at once.
-inline guint corpusCellAt(const TCorpusPoints *points, guint index)
+// Point `index` (below points->count) of the usable points in raster order. Read-only, so any
+// number of threads may call it at once.
+inline Coordinates corpusPointAt(const TCorpusPoints *points, guint index)
 {
   const CorpusRun *runs = (const CorpusRun *)points->runs->data;
   const guint *runOfIndex = (const guint *)points->runOfIndex->data;
@@ -46,12 +46,6 @@ inline guint corpusCellAt(const TCorpusPoints *points, guint index)
     else
       high = middle - 1;
   }
-  return runs[low].firstCell + (index - runs[low].firstIndex);
-}
-
-// Point `index` of the usable points in raster order.
-inline Coordinates corpusPointAt(const TCorpusPoints *points, guint index)
-{
-  const guint cell = corpusCellAt(points, index);
+  const guint cell = runs[low].firstCell + (index - runs[low].firstIndex);
   return Coordinates{(gint)(cell % points->width), (gint)(cell / points->width)};
 }

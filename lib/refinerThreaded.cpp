@@ -17,27 +17,26 @@ namespace
 // The random probes draw about 200 numbers per target point, so one shared generator would
 // either race or, locked, serialise the workers: each worker gets its own. They are seeded
 // from the engine's generator after the fill order has been drawn from it, so that order is
-// untouched and the seeds are the same on every run with the same input. A worker's probes
-// run on from one pass to the next.
-void newWorkerProbes(GRand *prng, guint corpusPointCount, TProbeStream workerProbes[])
+// untouched and the seeds are the same on every run with the same input. A worker's
+// generator runs on from one pass to the next.
+void newWorkerGenerators(GRand *prng, GRand *workerPrngs[])
 {
   for (guint threadIndex = 0; threadIndex < SYNTH_THREAD_COUNT; threadIndex++) {
-    prepareProbeStream(&workerProbes[threadIndex], g_rand_new_with_seed(g_rand_int(prng)),
-                       corpusPointCount);
+    workerPrngs[threadIndex] = g_rand_new_with_seed(g_rand_int(prng));
   }
 }
 
-void freeWorkerProbes(TProbeStream workerProbes[])
+void freeWorkerGenerators(GRand *workerPrngs[])
 {
   for (guint threadIndex = 0; threadIndex < SYNTH_THREAD_COUNT; threadIndex++) {
-    g_rand_free(workerProbes[threadIndex].prng);
+    g_rand_free(workerPrngs[threadIndex]);
   }
 }
 
 // One pass over the indices from startTargetIndex to endTargetIndex (excluded); returns how
 // many target points changed.
 //
-// Threads: worker k owns synthArgs[k], its probe stream and the target points k + start,
+// Threads: worker k owns synthArgs[k], its generator and the target points k + start,
 // k + start + 8, ... of the pass (their colour, source and has-value cells). Shared among the
 // workers: the colour pixelels and sources of the target points, changed together under the
 // cell's synthesis lock and read as one pair by the workers that gather them as neighbours,
@@ -47,7 +46,7 @@ void freeWorkerProbes(TProbeStream workerProbes[])
 // lists, the tables and the settings, which nothing writes during a pass; the progress record,
 // which only worker 0 reaches, since every pass starts at index 0 and reports fall on
 // multiples of 4096. The join of all eight publishes a pass's changes to the next one.
-gulong runPass(const SynthArgs *run, TProbeStream workerProbes[], guint startTargetIndex,
+gulong runPass(const SynthArgs *run, GRand *workerPrngs[], guint startTargetIndex,
                guint endTargetIndex)
 {
   SynthArgs synthArgs[SYNTH_THREAD_COUNT];
@@ -56,7 +55,7 @@ gulong runPass(const SynthArgs *run, TProbeStream workerProbes[], guint startTar
     startThread(&synthArgs[threadIndex], &threads[threadIndex], threadIndex, startTargetIndex,
                 endTargetIndex, run->parameters, run->indices, run->targetMap, run->corpusMap,
                 run->recentProberMap, run->hasValueMap, run->sourceOfMap, run->targetPoints,
-                run->corpusPoints, run->sortedOffsets, &workerProbes[threadIndex],
+                run->corpusPoints, run->sortedOffsets, workerPrngs[threadIndex],
                 run->corpusTargetMetric, run->mapsMetric, run->deepProgressCallback,
                 run->progressRecord, run->cancelFlag);
   }
@@ -85,8 +84,8 @@ void refiner(TImageSynthParameters parameters, TFormatIndices *indices, Map *tar
   ProgressRecordT progressRecord;
   initializeThreadedProgressRecord(&progressRecord, repetition_params, progressCallback,
                                    contextInfo, &mutexProgress);
-  TProbeStream workerProbes[SYNTH_THREAD_COUNT];
-  newWorkerProbes(prng, corpusPoints->count, workerProbes);
+  GRand *workerPrngs[SYNTH_THREAD_COUNT];
+  newWorkerGenerators(prng, workerPrngs);
   // What every worker of every pass shares; each worker draws from its own generator.
   SynthArgs run;
   newSynthesisArgs(&run, &parameters, 0, 0, 0, indices, targetMap, corpusMap, recentProberMap,
@@ -95,25 +94,25 @@ void refiner(TImageSynthParameters parameters, TFormatIndices *indices, Map *tar
                    cancelFlag);
   for (guint pass = 0; pass < PASS_COUNT; pass++) {
     const gulong betters =
-        runPass(&run, workerProbes, repetition_params[pass][0], repetition_params[pass][1]);
+        runPass(&run, workerPrngs, repetition_params[pass][0], repetition_params[pass][1]);
     if (isLastPassByChanges(betters, targetPoints->len) || isCancelRequested(cancelFlag)) {
       break;
     }
   }
-  freeWorkerProbes(workerProbes);
+  freeWorkerGenerators(workerPrngs);
 }
 
 void startThread(SynthArgs *args, GThread **thread, guint threadIndex, guint start, guint end,
                  TImageSynthParameters *parameters, TFormatIndices *indices, Map *targetMap,
                  Map *corpusMap, TRecentProber *recentProberMap, Map *hasValueMap,
                  TSourceMap *sourceOfMap, pointVector targetPoints, TCorpusPoints *corpusPoints,
-                 TSortedOffsets *sortedOffsets, TProbeStream *probes, gushort *corpusTargetMetric,
+                 TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
                  guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),
                  ProgressRecordT *progressRecord, int *cancelFlag)
 {
   newSynthesisArgs(args, parameters, threadIndex, start, end, indices, targetMap, corpusMap,
                    recentProberMap, hasValueMap, sourceOfMap, targetPoints, corpusPoints,
-                   sortedOffsets, probes, corpusTargetMetric, mapsMetric, deepProgressCallback,
+                   sortedOffsets, prng, corpusTargetMetric, mapsMetric, deepProgressCallback,
                    progressRecord, cancelFlag);
   GError *error = nullptr;
   *thread = g_thread_try_new(nullptr, synthesisThread, args, &error);
@@ -128,8 +127,8 @@ void newSynthesisArgs(SynthArgs *args, TImageSynthParameters *parameters, guint 
                       guint startTargetIndex, guint endTargetIndex, TFormatIndices *indices,
                       Map *targetMap, Map *corpusMap, TRecentProber *recentProberMap,
                       Map *hasValueMap, TSourceMap *sourceOfMap, pointVector targetPoints,
-                      TCorpusPoints *corpusPoints, TSortedOffsets *sortedOffsets,
-                      TProbeStream *probes, gushort *corpusTargetMetric, guint *mapsMetric,
+                      TCorpusPoints *corpusPoints, TSortedOffsets *sortedOffsets, GRand *prng,
+                      gushort *corpusTargetMetric, guint *mapsMetric,
                       void (*deepProgressCallback)(ProgressRecordT *),
                       ProgressRecordT *progressRecord, int *cancelFlag)
 {
@@ -146,7 +145,7 @@ void newSynthesisArgs(SynthArgs *args, TImageSynthParameters *parameters, guint 
   args->targetPoints = targetPoints;
   args->corpusPoints = corpusPoints;
   args->sortedOffsets = sortedOffsets;
-  args->probes = probes;
+  args->prng = prng;
   args->corpusTargetMetric = corpusTargetMetric;
   args->mapsMetric = mapsMetric;
   args->deepProgressCallback = deepProgressCallback;
@@ -161,7 +160,7 @@ gpointer synthesisThread(gpointer uncastArgs)
       synthesize(args->parameters, args->threadIndex, args->startTargetIndex, args->endTargetIndex,
                  args->indices, args->targetMap, args->corpusMap, args->recentProberMap,
                  args->hasValueMap, args->sourceOfMap, args->targetPoints, args->corpusPoints,
-                 args->sortedOffsets, args->probes, args->corpusTargetMetric, args->mapsMetric,
+                 args->sortedOffsets, args->prng, args->corpusTargetMetric, args->mapsMetric,
                  args->deepProgressCallback, args->progressRecord, args->cancelFlag);
   return GUINT_TO_POINTER(betters);
 }

@@ -9,7 +9,6 @@
 #include "engineParams.h"
 #include "imageFormatIndicies.h"
 #include "map.h"
-#include "probeStream.h"
 #include "progress.h"
 #include "recentProber.h"
 #include "sortedOffsets.h"
@@ -29,7 +28,7 @@ struct synthArgsStruct {
   pointVector targetPoints;
   TCorpusPoints *corpusPoints;
   TSortedOffsets *sortedOffsets;
-  TProbeStream *probes; // the worker's own random probes
+  GRand *prng; // the worker's own generator
   gushort *corpusTargetMetric;
   guint *mapsMetric;
   void (*deepProgressCallback)(ProgressRecordT *);
@@ -40,7 +39,7 @@ typedef struct synthArgsStruct SynthArgs;
 
 // Runs up to six passes and returns when every worker has ended. Called on the engine's
 // thread after all preparation; it initialises the synthesis locks and draws from prng only to
-// seed one generator per worker (its probe stream), after the fill order has been drawn.
+// seed one generator per worker, after the fill order has been drawn.
 // progressCallback is called on worker 0's thread. A non-zero *cancelFlag (set atomically by any
 // thread) stops the workers at their next target point and starts no further pass.
 void refiner(TImageSynthParameters parameters, TFormatIndices *indices, Map *targetMap,
@@ -56,7 +55,7 @@ void startThread(SynthArgs *args, GThread **thread, guint threadIndex, guint sta
                  TImageSynthParameters *parameters, TFormatIndices *indices, Map *targetMap,
                  Map *corpusMap, TRecentProber *recentProberMap, Map *hasValueMap,
                  TSourceMap *sourceOfMap, pointVector targetPoints, TCorpusPoints *corpusPoints,
-                 TSortedOffsets *sortedOffsets, TProbeStream *probes, gushort *corpusTargetMetric,
+                 TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
                  guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),
                  ProgressRecordT *progressRecord, int *cancelFlag);
 
@@ -65,8 +64,8 @@ void newSynthesisArgs(SynthArgs *args, TImageSynthParameters *parameters, guint 
                       guint startTargetIndex, guint endTargetIndex, TFormatIndices *indices,
                       Map *targetMap, Map *corpusMap, TRecentProber *recentProberMap,
                       Map *hasValueMap, TSourceMap *sourceOfMap, pointVector targetPoints,
-                      TCorpusPoints *corpusPoints, TSortedOffsets *sortedOffsets,
-                      TProbeStream *probes, gushort *corpusTargetMetric, guint *mapsMetric,
+                      TCorpusPoints *corpusPoints, TSortedOffsets *sortedOffsets, GRand *prng,
+                      gushort *corpusTargetMetric, guint *mapsMetric,
                       void (*deepProgressCallback)(ProgressRecordT *),
                       ProgressRecordT *progressRecord, int *cancelFlag);
 

@@ -25,14 +25,15 @@ struct PassContext {
   pointVector targetPoints;
   TCorpusPoints *corpusPoints;
   TSortedOffsets *sortedOffsets;
-  TProbeStream *probes;
+  GRand *prng;
   const gushort *corpusTargetMetric;
   const guint *mapsMetric;
 };
 
-Coordinates randomCorpusPoint(const TCorpusPoints *corpusPoints, TProbeStream *probes)
+Coordinates randomCorpusPoint(const TCorpusPoints *corpusPoints, GRand *prng)
 {
-  return corpusPointAt(corpusPoints, nextProbe(probes));
+  const gint index = g_rand_int_range(prng, 0, (gint32)corpusPoints->count);
+  return corpusPointAt(corpusPoints, (guint)index);
 }
 
 // Brings one coordinate into [0, size) by whole periods when that axis tiles.
@@ -168,31 +169,10 @@ gboolean tryNeighborsSources(const PassContext *pass, guint target_index, const 
   return FALSE;
 }
 
-// The corpus cells that scoring a candidate reads first: those of the nearest neighbours, whose
-// rows it nearly always reaches before the candidate is abandoned. A hint only: it reads
-// nothing and changes nothing; a neighbour beyond the corpus's first or last cell is fetched at
-// that cell instead.
-constexpr guint PREFETCHED_NEIGHBORS = 4;
-
-void prefetchCandidate(const Map *corpusMap, guint candidateCell, const TPatch *patch)
-{
-  const ptrdiff_t last = (ptrdiff_t)corpusMap->width * corpusMap->height * corpusMap->depth - 1;
-  const ptrdiff_t base = (ptrdiff_t)candidateCell * corpusMap->depth;
-  const guint count = MIN(patch->count, PREFETCHED_NEIGHBORS);
-  for (guint i = 0; i < count; i++) {
-    const ptrdiff_t byte = CLAMP(base + patch->cellDelta[i], (ptrdiff_t)0, last);
-    __builtin_prefetch(corpusMap->data->data + byte);
-  }
-}
-
 void tryRandomCorpusPoints(const PassContext *pass, const TPatch *patch, BestMatch *best)
 {
   for (guint probe = 0; probe < pass->parameters->maxProbeCount; probe++) {
-    // Random probes land anywhere in the corpus, so each would wait for memory: the one
-    // PROBE_LOOKAHEAD probes on is fetched meanwhile.
-    const guint ahead = peekProbe(pass->probes, PROBE_LOOKAHEAD - 1);
-    prefetchCandidate(pass->corpusMap, corpusCellAt(pass->corpusPoints, ahead), patch);
-    const Coordinates corpus_point = randomCorpusPoint(pass->corpusPoints, pass->probes);
+    const Coordinates corpus_point = randomCorpusPoint(pass->corpusPoints, pass->prng);
     if (scoreCandidate(pass, corpus_point, RANDOM_CORPUS, patch, best)) {
       return;
     }
@@ -245,13 +225,13 @@ guint synthesize(TImageSynthParameters *parameters, guint threadIndex, guint sta
                  guint endTargetIndex, TFormatIndices *indices, Map *targetMap, Map *corpusMap,
                  TRecentProber *recentProberMap, Map *hasValueMap, TSourceMap *sourceOfMap,
                  pointVector targetPoints, TCorpusPoints *corpusPoints,
-                 TSortedOffsets *sortedOffsets, TProbeStream *probes, gushort *corpusTargetMetric,
+                 TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
                  guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),
                  ProgressRecordT *progressCallbackParams, int *cancelFlag)
 {
   const PassContext pass = {parameters,      indices,       targetMap,   corpusMap,
                             recentProberMap, hasValueMap,   sourceOfMap, targetPoints,
-                            corpusPoints,    sortedOffsets, probes,      corpusTargetMetric,
+                            corpusPoints,    sortedOffsets, prng,        corpusTargetMetric,
                             mapsMetric};
   guint repeatCountBetters = 0;
   for (guint target_index = startTargetIndex + threadIndex % SYNTH_THREAD_COUNT;

@@ -11,7 +11,6 @@
 #include "engineParams.h"
 #include "imageFormatIndicies.h"
 #include "map.h"
-#include "probeStream.h"
 #include "progress.h"
 #include "recentProber.h"
 #include "sortedOffsets.h"
@@ -58,7 +57,7 @@ inline gboolean isCancelRequested(int *cancelFlag)
 // (colour pixelels and source changed together through synthesisLocks.h, has-value cells
 // atomically), reads the colour and source of a selected neighbour as one pair, stamps
 // recentProberMap atomically, reads corpusMap, the lists and the tables without locking,
-// and draws its random probes from probes, which must be this worker's own. Before each target
+// and draws its random probes from prng, which must be this worker's own. Before each target
 // point it polls *cancelFlag (written by others atomically) and returns at once when it is
 // non-zero; at every index that is a multiple of 4096 it first calls deepProgressCallback with
 // progressCallbackParams. corpusMap must not be targetMap.
@@ -66,6 +65,6 @@ guint synthesize(TImageSynthParameters *parameters, guint threadIndex, guint sta
                  guint endTargetIndex, TFormatIndices *indices, Map *targetMap, Map *corpusMap,
                  TRecentProber *recentProberMap, Map *hasValueMap, TSourceMap *sourceOfMap,
                  pointVector targetPoints, TCorpusPoints *corpusPoints,
-                 TSortedOffsets *sortedOffsets, TProbeStream *probes, gushort *corpusTargetMetric,
+                 TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
                  guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),
                  ProgressRecordT *progressCallbackParams, int *cancelFlag);

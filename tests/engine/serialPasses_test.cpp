@@ -57,10 +57,9 @@ SerialOutcome run_serially(TImageSynthParameters parameters, TFormatIndices *ind
   EXPECT_EQ(orderTargetPoints(&parameters, data.targetPoints, prng), IMAGE_SYNTH_SUCCESS);
   TRecentProber recentProber;
   prepareRecentProber(corpus, &recentProber);
-  TProbeStream workerProbes[SYNTH_THREAD_COUNT];
+  GRand *workerPrngs[SYNTH_THREAD_COUNT];
   for (guint k = 0; k < SYNTH_THREAD_COUNT; k++)
-    prepareProbeStream(&workerProbes[k], g_rand_new_with_seed(g_rand_int(prng)),
-                       data.corpusPoints.count);
+    workerPrngs[k] = g_rand_new_with_seed(g_rand_int(prng));
   TRepetionParameters passes;
   prepare_repetition_parameters(passes, data.targetPoints->len);
   ProgressRecordT progress = {};
@@ -69,11 +68,10 @@ SerialOutcome run_serially(TImageSynthParameters parameters, TFormatIndices *ind
   for (guint pass = 0; pass < PASS_COUNT; pass++) {
     gulong betters = 0;
     for (guint k = 0; k < SYNTH_THREAD_COUNT; k++)
-      betters +=
-          synthesize(&parameters, k, passes[pass][0], passes[pass][1], indices, target, corpus,
-                     &recentProber, &data.hasValueMap, &data.sourceOfMap, data.targetPoints,
-                     &data.corpusPoints, &data.sortedOffsets, &workerProbes[k], colourCost, mapCost,
-                     ignore_report, &progress, &cancel);
+      betters += synthesize(&parameters, k, passes[pass][0], passes[pass][1], indices, target,
+                            corpus, &recentProber, &data.hasValueMap, &data.sourceOfMap,
+                            data.targetPoints, &data.corpusPoints, &data.sortedOffsets,
+                            workerPrngs[k], colourCost, mapCost, ignore_report, &progress, &cancel);
     outcome.changesPerPass.push_back(betters);
     if (isLastPassByChanges(betters, data.targetPoints->len))
       break;
@@ -95,7 +93,7 @@ SerialOutcome run_serially(TImageSynthParameters parameters, TFormatIndices *ind
   outcome.digest = digest.value;
 
   for (guint k = 0; k < SYNTH_THREAD_COUNT; k++)
-    g_rand_free(workerProbes[k].prng);
+    g_rand_free(workerPrngs[k]);
   g_rand_free(prng);
   freeRecentProber(&recentProber);
   freePreparedData(&data);

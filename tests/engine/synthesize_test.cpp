@@ -36,7 +36,6 @@ struct PassRun {
   TPixelelMetricFunc colourCost;
   TMapPixelelMetricFunc mapCost;
   GRand *prng = g_rand_new_with_seed(PROBE_SEED);
-  TProbeStream probes;
   ProgressRecordT progress = {};
   int reports = 0;
   int cancel = 0;
@@ -46,7 +45,6 @@ struct PassRun {
     EXPECT_EQ(prepareEngineData(&parameters, &indices, &target, &corpus, &data),
               IMAGE_SYNTH_SUCCESS);
     prepareRecentProber(&corpus, &recentProber);
-    prepareProbeStream(&probes, prng, data.corpusPoints.count);
     quantizeMetricFuncs(0.117f, 0.5f, colourCost, mapCost);
     progress.context = &reports;
   }
@@ -64,7 +62,7 @@ struct PassRun {
   {
     return synthesize(&parameters, threadIndex, 0, end, &indices, &target, &corpus, &recentProber,
                       &data.hasValueMap, &data.sourceOfMap, data.targetPoints, &data.corpusPoints,
-                      &data.sortedOffsets, &probes, colourCost, mapCost, count_report, &progress,
+                      &data.sortedOffsets, prng, colourCost, mapCost, count_report, &progress,
                       &cancel);
   }
 
@@ -99,16 +97,13 @@ struct PassRun {
             stamps()};
   }
 
-  // TRUE when the probes have used exactly `draws` values from [0, range) since the generator
-  // was seeded: the next ones are those that follow them.
+  // TRUE when prng has drawn exactly `draws` values from [0, range) since it was seeded.
   bool drew_exactly(guint draws, gint32 range)
   {
     GRand *twin = g_rand_new_with_seed(PROBE_SEED);
     for (guint i = 0; i < draws; i++)
       g_rand_int_range(twin, 0, range);
-    bool same = true;
-    for (guint i = 0; i < 2 * PROBE_LOOKAHEAD; i++)
-      same = same && (guint)g_rand_int_range(twin, 0, range) == nextProbe(&probes);
+    const bool same = g_rand_int(twin) == g_rand_int(prng);
     g_rand_free(twin);
     return same;
   }
