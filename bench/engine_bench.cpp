@@ -1,9 +1,9 @@
 // Whole engine calls on GIMP's own patterns: wall time, target points per second and peak
 // memory of rendering, healing and texture transfer, healing also on 1, 2, 4 and 8 processors,
 // and a small hole in a 6000 x 4000 layer healed against the layer itself. Each measurement
-// runs in a child process of its own so that its peak memory is its own; the preparation part
-// of a call (lists, working maps, offsets) is timed apart as well, and the bytes of the two
-// maps are shown beside the peak.
+// runs in a child process of its own so that its peak memory is its own; the two halves of a
+// call, the preparation (lists, working maps, offsets) and the synthesis run, are timed apart,
+// and the bytes of the two maps are shown beside the peak.
 //
 //   engine_bench                 every case once
 //   engine_bench heal            only the cases whose name starts with "heal"
@@ -23,10 +23,10 @@
 
 #include <glib.h>
 
-#include "engine.h"
 #include "enginePrepare.h"
 #include "engineTypes.h"
 #include "mapIndex.h"
+#include "synthesisRun.h"
 
 namespace
 {
@@ -207,8 +207,8 @@ bool restrict_processors(int count)
 
 struct Measurement {
   double seconds;
-  double preparationSeconds; // of seconds: the engine's preparation, timed apart
-  double cpuSeconds;         // of the engine call, all its threads together
+  double preparationSeconds; // of seconds: the engine's preparation; the rest is synthesis
+  double cpuSeconds;         // of the whole call, all its threads together
   double mapBytes;           // of the target and the corpus map
   guint targetPoints;
   int result;
@@ -233,31 +233,24 @@ double seconds_since(std::chrono::steady_clock::time_point start)
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-// The preparation on its own, as the engine call makes it first.
-double preparation_seconds(Inputs *in)
-{
-  TPreparedData data;
-  const auto start = std::chrono::steady_clock::now();
-  if (prepareEngineData(&in->parameters, &in->indices, &in->target, &in->corpus, &data) !=
-      IMAGE_SYNTH_SUCCESS)
-    return -1;
-  const double seconds = seconds_since(start);
-  freePreparedData(&data);
-  return seconds;
-}
-
-// In the child: the engine call alone is timed; making the maps is not.
+// In the child: the two halves of an engine call, as engine makes them (preparation, then the
+// synthesis run), timed apart; making the maps is not timed.
 Measurement measure(const Case &c)
 {
   Inputs in;
   if (!restrict_processors(c.processors) || !c.make(&in))
     return Measurement{-1, -1, 0, 0, 0, -1, 0};
-  const double preparation = preparation_seconds(&in);
   int cancel = 0;
   const double cpuStart = cpu_seconds();
   const auto start = std::chrono::steady_clock::now();
-  const int result =
-      engine(in.parameters, &in.indices, &in.target, &in.corpus, nullptr, nullptr, &cancel);
+  TPreparedData data;
+  int result = prepareEngineData(&in.parameters, &in.indices, &in.target, &in.corpus, &data);
+  const double preparation = seconds_since(start);
+  if (result == IMAGE_SYNTH_SUCCESS) {
+    result = synthesisRun(in.parameters, &in.indices, &in.target, &in.corpus, &data, nullptr,
+                          nullptr, &cancel);
+    freePreparedData(&data);
+  }
   const double seconds = seconds_since(start);
   const double cpu = cpu_seconds() - cpuStart;
   const double mapBytes = map_bytes(in.target) + map_bytes(in.corpus);
