@@ -3,6 +3,9 @@
 
 static void new_map(Map *map, guint width, guint height, guint depth)
 {
+  // A GLib array counts its cells in a guint: a larger count would wrap and reserve a block
+  // too small for the cells that the index operations then address.
+  g_assert((guint64)width * height <= G_MAXUINT);
   map->width = width;
   map->height = height;
   map->depth = depth;

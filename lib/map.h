@@ -14,6 +14,8 @@ struct Coordinates {
   gint x;
   gint y;
 };
+// A coordmap cell is one Coordinates of 8 bytes, and the point lists' elements are too.
+static_assert(sizeof(Coordinates) == 8);
 
 // An inclusive bounding box: smallest x and y, then largest x and y.
 struct Bounds {
