@@ -5,9 +5,8 @@
 #include "engine.h"
 #include "engineCells.h"
 #include "enginePrepare.h"
-
-// The capacity of a worker's neighbour list.
-static constexpr guint MAX_PATCH_SIZE = 64;
+#include "synthesisRun.h"
+#include "synthesize.h"
 
 static pointVector new_point_vector(guint reserved)
 {
@@ -107,7 +106,7 @@ static void free_corpus_data(TPreparedData *data)
 int prepareEngineData(const TImageSynthParameters *parameters, TFormatIndices *indices,
                       Map *targetMap, Map *corpusMap, TPreparedData *data)
 {
-  if (parameters->patchSize > MAX_PATCH_SIZE)
+  if (parameters->patchSize > MAX_PATCH_NEIGHBORS)
     return IMAGE_SYNTH_ERROR_PATCH_SIZE_EXCEEDED;
   prepareTargetPoints(parameters->matchContextType != 0, indices, targetMap, &data->hasValueMap,
                       &data->targetPoints);
@@ -141,12 +140,8 @@ int engine(TImageSynthParameters parameters, TFormatIndices *indices, Map *targe
   int result = prepareEngineData(&parameters, indices, targetMap, corpusMap, &data);
   if (result != IMAGE_SYNTH_SUCCESS)
     return result;
-  // The synthesis run takes the prepared data from here; until it exists the call prepares
-  // and releases only.
-  (void)progressCallback;
-  (void)contextInfo;
-  (void)cancelFlag;
-  result = IMAGE_SYNTH_SUCCESS;
+  result = synthesisRun(parameters, indices, targetMap, corpusMap, &data, progressCallback,
+                        contextInfo, cancelFlag);
   freePreparedData(&data);
   return result;
 }

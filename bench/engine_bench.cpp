@@ -1,0 +1,267 @@
+// Whole engine calls on GIMP's own patterns: wall time, target points per second and peak
+// memory of rendering, healing and texture transfer, healing also on 1, 2, 4 and 8 processors.
+// Each measurement runs in a child process of its own so that its peak memory is its own; the
+// preparation part of a call (lists, working maps, sorted offsets) is timed apart as well.
+//
+//   engine_bench            every case
+//   engine_bench heal       only the cases whose name starts with "heal"
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <sched.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <glib.h>
+
+#include "engine.h"
+#include "enginePrepare.h"
+#include "engineTypes.h"
+#include "mapIndex.h"
+
+namespace
+{
+
+const char *const PATTERN_DIR = "/usr/share/gimp/2.0/patterns/";
+
+// A pattern's pixels as RGB rows.
+struct Pattern {
+  guint width = 0;
+  guint height = 0;
+  std::vector<guint8> rgb;
+};
+
+guint32 big_endian(const guint8 *bytes)
+{
+  return (guint32)bytes[0] << 24 | (guint32)bytes[1] << 16 | (guint32)bytes[2] << 8 | bytes[3];
+}
+
+// A GIMP pattern file: a big-endian header (header size, version, width, height, bytes per
+// pixel, "GPAT"), the pattern's name up to the header size, then the raw pixels.
+bool load_pattern(const char *name, Pattern *pattern)
+{
+  const std::string path = std::string(PATTERN_DIR) + name;
+  gchar *contents = nullptr;
+  gsize length = 0;
+  if (!g_file_get_contents(path.c_str(), &contents, &length, nullptr))
+    return false;
+  const guint8 *file = (const guint8 *)contents;
+  bool ok = length >= 24 && std::memcmp(file + 20, "GPAT", 4) == 0;
+  const guint32 headerSize = ok ? big_endian(file) : 0;
+  const guint32 bytes = ok ? big_endian(file + 16) : 0;
+  pattern->width = ok ? big_endian(file + 8) : 0;
+  pattern->height = ok ? big_endian(file + 12) : 0;
+  const guint64 pixels = (guint64)pattern->width * pattern->height;
+  ok = ok && bytes >= 1 && bytes <= 4 && headerSize + pixels * bytes <= length;
+  for (guint64 i = 0; ok && i < pixels; i++) {
+    const guint8 *pixel = file + headerSize + i * bytes;
+    for (guint c = 0; c < 3; c++)
+      pattern->rgb.push_back(bytes >= 3 ? pixel[c] : pixel[0]);
+  }
+  g_free(contents);
+  return ok;
+}
+
+const guint8 *pattern_pixel(const Pattern &pattern, guint x, guint y)
+{
+  return &pattern.rgb[((y % pattern.height) * pattern.width + x % pattern.width) * 3];
+}
+
+// A width x height pixmap with the pattern repeated over it, selection `selection`, and the
+// pattern's luminance as the map pixelel when the layout has one.
+Map tiled_pixmap(const TFormatIndices &indices, const Pattern &pattern, guint width, guint height,
+                 Pixelel selection)
+{
+  Map map;
+  new_pixmap(&map, width, height, indices.total_bpp);
+  for (guint y = 0; y < height; y++)
+    for (guint x = 0; x < width; x++) {
+      Pixelel *cell = pixmap_index(&map, Coordinates{(gint)x, (gint)y});
+      const guint8 *rgb = pattern_pixel(pattern, x, y);
+      cell[0] = selection;
+      std::memcpy(cell + 1, rgb, 3);
+      if (indices.map_match_bpp != 0)
+        cell[indices.map_start_bip] = (Pixelel)((rgb[0] * 30 + rgb[1] * 59 + rgb[2] * 11) / 100);
+    }
+  return map;
+}
+
+void set_selection(Map *map, guint x0, guint y0, guint size, Pixelel selection)
+{
+  for (guint y = y0; y < y0 + size; y++)
+    for (guint x = x0; x < x0 + size; x++)
+      pixmap_index(map, Coordinates{(gint)x, (gint)y})[0] = selection;
+}
+
+// The maps of one case, made in the child that measures it.
+struct Inputs {
+  TFormatIndices indices;
+  TImageSynthParameters parameters = {FALSE, FALSE, 1, 0.5, 0.117, 30, 200};
+  Map target;
+  Map corpus;
+  guint targetPoints;
+};
+
+typedef bool (*MakeInputs)(Inputs *inputs);
+
+// (a) A 512 x 512 texture rendered from a 128 x 128 pattern, without context.
+bool render_texture(Inputs *in)
+{
+  Pattern marble;
+  if (!load_pattern("Stone/pink_marble.pat", &marble))
+    return false;
+  prepareImageFormatIndices(&in->indices, 3, 0, FALSE, FALSE, FALSE);
+  in->parameters.matchContextType = 0;
+  in->target = tiled_pixmap(in->indices, marble, 512, 512, 255);
+  in->corpus = tiled_pixmap(in->indices, marble, marble.width, marble.height, 255);
+  in->targetPoints = 512 * 512;
+  return true;
+}
+
+// (b) A 64 x 64 hole in the middle of a 1024 x 768 image, healed from the rest of the image.
+bool heal_hole(Inputs *in)
+{
+  Pattern cracked;
+  if (!load_pattern("Stone/cracked.pat", &cracked))
+    return false;
+  prepareImageFormatIndices(&in->indices, 3, 0, FALSE, FALSE, FALSE);
+  in->target = tiled_pixmap(in->indices, cracked, 1024, 768, 0);
+  in->corpus = tiled_pixmap(in->indices, cracked, 1024, 768, 255);
+  set_selection(&in->target, 480, 352, 64, 255);
+  set_selection(&in->corpus, 480, 352, 64, 0);
+  in->targetPoints = 64 * 64;
+  return true;
+}
+
+// (c) Texture transfer onto a 256 x 256 target: marble guided from its own luminance to the
+// luminance of a paper pattern.
+bool transfer_texture(Inputs *in)
+{
+  Pattern marble, paper;
+  if (!load_pattern("Stone/pink_marble.pat", &marble) || !load_pattern("Paper/paper.pat", &paper))
+    return false;
+  prepareImageFormatIndices(&in->indices, 3, 1, FALSE, FALSE, TRUE);
+  in->target = tiled_pixmap(in->indices, paper, 256, 256, 255);
+  in->corpus = tiled_pixmap(in->indices, marble, marble.width, marble.height, 255);
+  in->targetPoints = 256 * 256;
+  return true;
+}
+
+struct Case {
+  const char *name;
+  MakeInputs make;
+  int processors; // 0: all
+};
+
+const Case kCases[] = {
+    {"render 512x512 from 128x128", render_texture, 0},
+    {"heal 64x64 in 1024x768", heal_hole, 0},
+    {"heal 64x64 in 1024x768", heal_hole, 1},
+    {"heal 64x64 in 1024x768", heal_hole, 2},
+    {"heal 64x64 in 1024x768", heal_hole, 4},
+    {"heal 64x64 in 1024x768", heal_hole, 8},
+    {"transfer 256x256, grey maps", transfer_texture, 0},
+};
+
+// Keeps this process on processors 0 to count - 1, as `taskset -c 0-<count-1>` would.
+bool restrict_processors(int count)
+{
+  cpu_set_t set;
+  CPU_ZERO(&set);
+  for (int cpu = 0; cpu < count; cpu++)
+    CPU_SET(cpu, &set);
+  return count == 0 || sched_setaffinity(0, sizeof(set), &set) == 0;
+}
+
+struct Measurement {
+  double seconds;
+  double preparationSeconds; // of seconds: the engine's preparation, timed apart
+  guint targetPoints;
+  int result;
+};
+
+double seconds_since(std::chrono::steady_clock::time_point start)
+{
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+
+// The preparation on its own, as the engine call makes it first.
+double preparation_seconds(Inputs *in)
+{
+  TPreparedData data;
+  const auto start = std::chrono::steady_clock::now();
+  if (prepareEngineData(&in->parameters, &in->indices, &in->target, &in->corpus, &data) !=
+      IMAGE_SYNTH_SUCCESS)
+    return -1;
+  const double seconds = seconds_since(start);
+  freePreparedData(&data);
+  return seconds;
+}
+
+// In the child: the engine call alone is timed; making the maps is not.
+Measurement measure(const Case &c)
+{
+  Inputs in;
+  if (!restrict_processors(c.processors) || !c.make(&in))
+    return Measurement{-1, -1, 0, -1};
+  const double preparation = preparation_seconds(&in);
+  int cancel = 0;
+  const auto start = std::chrono::steady_clock::now();
+  const int result =
+      engine(in.parameters, &in.indices, &in.target, &in.corpus, nullptr, nullptr, &cancel);
+  const double seconds = seconds_since(start);
+  free_map(&in.target);
+  free_map(&in.corpus);
+  return Measurement{seconds, preparation, in.targetPoints, result};
+}
+
+bool run_case(const Case &c)
+{
+  int channel[2];
+  if (pipe(channel) != 0)
+    return false;
+  const pid_t child = fork();
+  if (child == 0) {
+    close(channel[0]);
+    const Measurement m = measure(c);
+    const bool written = write(channel[1], &m, sizeof(m)) == (ssize_t)sizeof(m);
+    _exit(written ? 0 : 1);
+  }
+  close(channel[1]);
+  Measurement m = {-1, -1, 0, -1};
+  const bool read_ok = child > 0 && read(channel[0], &m, sizeof(m)) == (ssize_t)sizeof(m);
+  close(channel[0]);
+  int status = 0;
+  struct rusage usage = {};
+  if (child > 0)
+    wait4(child, &status, 0, &usage);
+  if (!read_ok || m.result != IMAGE_SYNTH_SUCCESS) {
+    std::printf("%-30s failed (result %d; are the GIMP patterns installed?)\n", c.name, m.result);
+    return false;
+  }
+  char processors[8];
+  std::snprintf(processors, sizeof(processors), "%d", c.processors);
+  std::printf("%-30s %5s %9u %9.3f %9.3f %12.0f %9.1f\n", c.name, c.processors ? processors : "all",
+              m.targetPoints, m.seconds, m.preparationSeconds, m.targetPoints / m.seconds,
+              usage.ru_maxrss / 1024.0);
+  std::fflush(stdout);
+  return true;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+  const char *only = argc > 1 ? argv[1] : "";
+  std::printf("%-30s %5s %9s %9s %9s %12s %9s\n", "case", "cpus", "points", "wall s", "prep s",
+              "points/s", "peak MB");
+  bool ok = true;
+  for (const Case &c : kCases)
+    if (std::strncmp(c.name, only, std::strlen(only)) == 0)
+      ok = run_case(c) && ok;
+  return ok ? 0 : 1;
+}

@@ -1,0 +1,153 @@
+// The refiner: the table of passes, the eight workers of each pass, and the rule that ends
+// the passes once a pass changes too little.
+#include <glib.h>
+#include <glib/gprintf.h>
+
+#include "passes.h"
+#include "refinerThreaded.h"
+#include "synthesize.h"
+
+// Only its address is handed on, to the progress record, for reports from several threads.
+static GMutex mutexProgress;
+
+namespace
+{
+
+// The random probes draw about 200 numbers per target point, so one shared generator would
+// either race or, locked, serialise the workers: each worker gets its own. They are seeded
+// from the engine's generator after the fill order has been drawn from it, so that order is
+// untouched and the seeds are the same on every run with the same input.
+void newWorkerGenerators(GRand *prng, GRand *workerPrngs[])
+{
+  for (guint threadIndex = 0; threadIndex < SYNTH_THREAD_COUNT; threadIndex++) {
+    workerPrngs[threadIndex] = g_rand_new_with_seed(g_rand_int(prng));
+  }
+}
+
+void freeWorkerGenerators(GRand *workerPrngs[])
+{
+  for (guint threadIndex = 0; threadIndex < SYNTH_THREAD_COUNT; threadIndex++) {
+    g_rand_free(workerPrngs[threadIndex]);
+  }
+}
+
+// One pass over the indices below endTargetIndex; returns how many target points changed.
+//
+// Threads: worker k owns synthArgs[k], its generator and the target points k, k + 8, ... of
+// the pass (their colour, source and has-value cells). Shared among the workers: the target
+// map's pixelels and the source map, read and written only under `mutex`; the has-value and
+// recent-prober cells, used only atomically; the corpus map, the point lists, the tables and
+// the settings, which nothing writes during a pass; the progress record, which only worker 0
+// reaches. The join of all eight publishes a pass's changes to the next one.
+gulong runPass(const SynthArgs *run, GRand *workerPrngs[], guint endTargetIndex)
+{
+  SynthArgs synthArgs[SYNTH_THREAD_COUNT];
+  GThread *threads[SYNTH_THREAD_COUNT];
+  for (guint threadIndex = 0; threadIndex < SYNTH_THREAD_COUNT; threadIndex++) {
+    startThread(&synthArgs[threadIndex], &threads[threadIndex], threadIndex, 0, endTargetIndex,
+                run->parameters, run->indices, run->targetMap, run->corpusMap, run->recentProberMap,
+                run->hasValueMap, run->sourceOfMap, run->targetPoints, run->corpusPoints,
+                run->sortedOffsets, workerPrngs[threadIndex], run->corpusTargetMetric,
+                run->mapsMetric, run->deepProgressCallback, run->progressRecord, run->cancelFlag);
+  }
+  gulong betters = 0;
+  for (guint threadIndex = 0; threadIndex < SYNTH_THREAD_COUNT; threadIndex++) {
+    if (threads[threadIndex] != nullptr) {
+      betters += GPOINTER_TO_UINT(g_thread_join(threads[threadIndex]));
+    }
+  }
+  return betters;
+}
+
+} // namespace
+
+void refiner(TImageSynthParameters parameters, TFormatIndices *indices, Map *targetMap,
+             Map *corpusMap, Map *recentProberMap, Map *hasValueMap, Map *sourceOfMap,
+             pointVector targetPoints, pointVector corpusPoints, pointVector sortedOffsets,
+             GRand *prng, gushort *corpusTargetMetric, guint *mapsMetric,
+             void (*progressCallback)(int, void *), void *contextInfo, int *cancelFlag)
+{
+  g_mutex_init(&mutex);
+  g_mutex_init(&mutexProgress);
+  TRepetionParameters repetition_params;
+  prepare_repetition_parameters(repetition_params, targetPoints->len);
+  ProgressRecordT progressRecord;
+  initializeThreadedProgressRecord(&progressRecord, repetition_params, progressCallback,
+                                   contextInfo, &mutexProgress);
+  GRand *workerPrngs[SYNTH_THREAD_COUNT];
+  newWorkerGenerators(prng, workerPrngs);
+  SynthArgs run;
+  newSynthesisArgs(&run, &parameters, 0, 0, 0, indices, targetMap, corpusMap, recentProberMap,
+                   hasValueMap, sourceOfMap, targetPoints, corpusPoints, sortedOffsets, prng,
+                   corpusTargetMetric, mapsMetric, deepProgressCallback, &progressRecord,
+                   cancelFlag);
+  for (guint pass = 0; pass < PASS_COUNT; pass++) {
+    const gulong betters = runPass(&run, workerPrngs, repetition_params[pass][1]);
+    if (isLastPassByChanges(betters, targetPoints->len) || isCancelRequested(cancelFlag)) {
+      break;
+    }
+  }
+  freeWorkerGenerators(workerPrngs);
+}
+
+void startThread(SynthArgs *args, GThread **thread, guint threadIndex, guint start, guint end,
+                 TImageSynthParameters *parameters, TFormatIndices *indices, Map *targetMap,
+                 Map *corpusMap, Map *recentProberMap, Map *hasValueMap, Map *sourceOfMap,
+                 pointVector targetPoints, pointVector corpusPoints, pointVector sortedOffsets,
+                 GRand *prng, gushort *corpusTargetMetric, guint *mapsMetric,
+                 void (*deepProgressCallback)(ProgressRecordT *), ProgressRecordT *progressRecord,
+                 int *cancelFlag)
+{
+  newSynthesisArgs(args, parameters, threadIndex, start, end, indices, targetMap, corpusMap,
+                   recentProberMap, hasValueMap, sourceOfMap, targetPoints, corpusPoints,
+                   sortedOffsets, prng, corpusTargetMetric, mapsMetric, deepProgressCallback,
+                   progressRecord, cancelFlag);
+  GError *error = nullptr;
+  *thread = g_thread_try_new(nullptr, synthesisThread, args, &error);
+  if (*thread == nullptr) {
+    // The pass goes on without this worker; its share waits for the next pass.
+    g_printf("Error creating thread: %s\n", error->message);
+    g_error_free(error);
+  }
+}
+
+void newSynthesisArgs(SynthArgs *args, TImageSynthParameters *parameters, guint threadIndex,
+                      guint startTargetIndex, guint endTargetIndex, TFormatIndices *indices,
+                      Map *targetMap, Map *corpusMap, Map *recentProberMap, Map *hasValueMap,
+                      Map *sourceOfMap, pointVector targetPoints, pointVector corpusPoints,
+                      pointVector sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
+                      guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),
+                      ProgressRecordT *progressRecord, int *cancelFlag)
+{
+  args->parameters = parameters;
+  args->threadIndex = threadIndex;
+  args->startTargetIndex = startTargetIndex;
+  args->endTargetIndex = endTargetIndex;
+  args->indices = indices;
+  args->targetMap = targetMap;
+  args->corpusMap = corpusMap;
+  args->recentProberMap = recentProberMap;
+  args->hasValueMap = hasValueMap;
+  args->sourceOfMap = sourceOfMap;
+  args->targetPoints = targetPoints;
+  args->corpusPoints = corpusPoints;
+  args->sortedOffsets = sortedOffsets;
+  args->prng = prng;
+  args->corpusTargetMetric = corpusTargetMetric;
+  args->mapsMetric = mapsMetric;
+  args->deepProgressCallback = deepProgressCallback;
+  args->progressRecord = progressRecord;
+  args->cancelFlag = cancelFlag;
+}
+
+gpointer synthesisThread(gpointer uncastArgs)
+{
+  const SynthArgs *args = (const SynthArgs *)uncastArgs;
+  const guint betters =
+      synthesize(args->parameters, args->threadIndex, args->startTargetIndex, args->endTargetIndex,
+                 args->indices, args->targetMap, args->corpusMap, args->recentProberMap,
+                 args->hasValueMap, args->sourceOfMap, args->targetPoints, args->corpusPoints,
+                 args->sortedOffsets, args->prng, args->corpusTargetMetric, args->mapsMetric,
+                 args->deepProgressCallback, args->progressRecord, args->cancelFlag);
+  return GUINT_TO_POINTER(betters);
+}
