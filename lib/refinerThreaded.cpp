@@ -31,24 +31,28 @@ void freeWorkerGenerators(GRand *workerPrngs[])
   }
 }
 
-// One pass over the indices below endTargetIndex; returns how many target points changed.
+// One pass over the indices from startTargetIndex to endTargetIndex (excluded); returns how
+// many target points changed.
 //
-// Threads: worker k owns synthArgs[k], its generator and the target points k, k + 8, ... of
-// the pass (their colour, source and has-value cells). Shared among the workers: the target
-// map's pixelels and the source map, read and written only under `mutex`; the has-value and
-// recent-prober cells, used only atomically; the corpus map, the point lists, the tables and
-// the settings, which nothing writes during a pass; the progress record, which only worker 0
-// reaches. The join of all eight publishes a pass's changes to the next one.
-gulong runPass(const SynthArgs *run, GRand *workerPrngs[], guint endTargetIndex)
+// Threads: worker k owns synthArgs[k], its generator and the target points k + start,
+// k + start + 8, ... of the pass (their colour, source and has-value cells). Shared among the
+// workers: the target map's pixelels and the source map, read and written only under `mutex`;
+// the has-value and recent-prober cells, used only atomically; the corpus map, the point
+// lists, the tables and the settings, which nothing writes during a pass; the progress record,
+// which only worker 0 reaches, since every pass starts at index 0 and reports fall on
+// multiples of 4096. The join of all eight publishes a pass's changes to the next one.
+gulong runPass(const SynthArgs *run, GRand *workerPrngs[], guint startTargetIndex,
+               guint endTargetIndex)
 {
   SynthArgs synthArgs[SYNTH_THREAD_COUNT];
   GThread *threads[SYNTH_THREAD_COUNT];
   for (guint threadIndex = 0; threadIndex < SYNTH_THREAD_COUNT; threadIndex++) {
-    startThread(&synthArgs[threadIndex], &threads[threadIndex], threadIndex, 0, endTargetIndex,
-                run->parameters, run->indices, run->targetMap, run->corpusMap, run->recentProberMap,
-                run->hasValueMap, run->sourceOfMap, run->targetPoints, run->corpusPoints,
-                run->sortedOffsets, workerPrngs[threadIndex], run->corpusTargetMetric,
-                run->mapsMetric, run->deepProgressCallback, run->progressRecord, run->cancelFlag);
+    startThread(&synthArgs[threadIndex], &threads[threadIndex], threadIndex, startTargetIndex,
+                endTargetIndex, run->parameters, run->indices, run->targetMap, run->corpusMap,
+                run->recentProberMap, run->hasValueMap, run->sourceOfMap, run->targetPoints,
+                run->corpusPoints, run->sortedOffsets, workerPrngs[threadIndex],
+                run->corpusTargetMetric, run->mapsMetric, run->deepProgressCallback,
+                run->progressRecord, run->cancelFlag);
   }
   gulong betters = 0;
   for (guint threadIndex = 0; threadIndex < SYNTH_THREAD_COUNT; threadIndex++) {
@@ -76,13 +80,15 @@ void refiner(TImageSynthParameters parameters, TFormatIndices *indices, Map *tar
                                    contextInfo, &mutexProgress);
   GRand *workerPrngs[SYNTH_THREAD_COUNT];
   newWorkerGenerators(prng, workerPrngs);
+  // What every worker of every pass shares; each worker draws from its own generator.
   SynthArgs run;
   newSynthesisArgs(&run, &parameters, 0, 0, 0, indices, targetMap, corpusMap, recentProberMap,
-                   hasValueMap, sourceOfMap, targetPoints, corpusPoints, sortedOffsets, prng,
+                   hasValueMap, sourceOfMap, targetPoints, corpusPoints, sortedOffsets, nullptr,
                    corpusTargetMetric, mapsMetric, deepProgressCallback, &progressRecord,
                    cancelFlag);
   for (guint pass = 0; pass < PASS_COUNT; pass++) {
-    const gulong betters = runPass(&run, workerPrngs, repetition_params[pass][1]);
+    const gulong betters =
+        runPass(&run, workerPrngs, repetition_params[pass][0], repetition_params[pass][1]);
     if (isLastPassByChanges(betters, targetPoints->len) || isCancelRequested(cancelFlag)) {
       break;
     }

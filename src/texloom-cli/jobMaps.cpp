@@ -1,0 +1,168 @@
+// Building the engine's target and corpus pixmaps for each of the program's modes.
+#include "exitStatus.h"
+#include "healRegion.h"
+#include "imageFiles.h"
+#include "jobMaps.h"
+#include "mapIndex.h"
+#include "mapOps.h"
+#include "messages.h"
+#include "pixbufMaps.h"
+
+constexpr guint RGB_CHANNELS = 3;
+constexpr Pixelel FULLY_SELECTED = 255;
+
+// A grey map is one channel, as a grey layer is in GIMP, so that it weighs as much as there.
+static guint map_channels(const JobImages *images)
+{
+  if (images->inputMap == nullptr)
+    return 0;
+  return is_grey_image(images->inputMap) && is_grey_image(images->outputMap) ? 1 : RGB_CHANNELS;
+}
+
+static void prepare_indices(GdkPixbuf *target, const JobImages *images, TFormatIndices *indices)
+{
+  const guint mapCount = map_channels(images);
+  prepareImageFormatIndices(indices, RGB_CHANNELS, mapCount, gdk_pixbuf_get_has_alpha(target),
+                            gdk_pixbuf_get_has_alpha(images->corpus), mapCount > 0);
+}
+
+// A pixmap of the image's size: colour and alpha from the image, the selection values (all
+// fully selected without them), and the map's channels when there is a map.
+static void build_pixmap(GdkPixbuf *image, Map *selection, GdkPixbuf *map,
+                         const TFormatIndices *indices, Map *pixmap)
+{
+  new_pixmap(pixmap, (guint)gdk_pixbuf_get_width(image), (guint)gdk_pixbuf_get_height(image),
+             indices->total_bpp);
+  pixbuf_to_pixelels(image, indices, pixmap);
+  if (map != nullptr)
+    map_pixbuf_to_pixelels(map, indices, pixmap);
+  if (selection != nullptr) {
+    interleave_mask(pixmap, selection);
+    return;
+  }
+  for (guint y = 0; y < pixmap->height; y++) {
+    for (guint x = 0; x < pixmap->width; x++)
+      pixmap_index(pixmap, Coordinates{(gint)x, (gint)y})[0] = FULLY_SELECTED;
+  }
+}
+
+static Map *optional(const Map *map)
+{
+  return map->data != nullptr ? const_cast<Map *>(map) : nullptr;
+}
+
+static void prepare_whole(const JobImages *images, JobMaps *maps)
+{
+  maps->result = GDK_PIXBUF(g_object_ref(images->input));
+  maps->targetArea = GDK_PIXBUF(g_object_ref(images->input));
+  prepare_indices(maps->targetArea, images, &maps->indices);
+  build_pixmap(maps->targetArea, optional(&images->mask), images->outputMap, &maps->indices,
+               &maps->target);
+  build_pixmap(images->corpus, optional(&images->corpusMask), images->inputMap, &maps->indices,
+               &maps->corpus);
+}
+
+static int prepare_render(const CliOptions *options, const JobImages *images, JobMaps *maps)
+{
+  maps->result = gdk_pixbuf_new(GDK_COLORSPACE_RGB, FALSE, 8, (int)options->renderWidth,
+                                (int)options->renderHeight);
+  if (maps->result == nullptr) {
+    report("--size %ux%u: not enough memory for the image", options->renderWidth,
+           options->renderHeight);
+    return EXIT_STATUS_FAILURE;
+  }
+  gdk_pixbuf_fill(maps->result, 0x000000ff);
+  maps->targetArea = GDK_PIXBUF(g_object_ref(maps->result));
+  prepare_indices(maps->targetArea, images, &maps->indices);
+  build_pixmap(maps->targetArea, nullptr, images->outputMap, &maps->indices, &maps->target);
+  build_pixmap(images->corpus, optional(&images->corpusMask), images->inputMap, &maps->indices,
+               &maps->corpus);
+  return EXIT_STATUS_OK;
+}
+
+static GdkPixbuf *window_of(GdkPixbuf *image, CropWindow window)
+{
+  if (image == nullptr)
+    return nullptr;
+  return gdk_pixbuf_new_subpixbuf(image, (int)window.x, (int)window.y, (int)window.width,
+                                  (int)window.height);
+}
+
+// The texture source of healing: the band around the mask, within the corpus mask if any.
+static void heal_source(const JobImages *images, const Map *windowMask, CropWindow window,
+                        guint radius, Map *source)
+{
+  band_around_mask(windowMask, radius, source);
+  if (images->corpusMask.data == nullptr)
+    return;
+  Map usable;
+  crop_bytemap(&images->corpusMask, window, &usable);
+  for (guint y = 0; y < window.height; y++) {
+    for (guint x = 0; x < window.width; x++) {
+      const Coordinates at = {(gint)x, (gint)y};
+      if (*bytemap_index(&usable, at) != FULLY_SELECTED)
+        *bytemap_index(source, at) = 0;
+    }
+  }
+  free_map(&usable);
+}
+
+// Healing works on the mask's bounds grown by the band and the neighbourhood, which is all
+// that the band's pixels and their neighbourhoods can reach: a small hole in a large photo
+// costs what a small image costs.
+static int prepare_heal(const CliOptions *options, const JobImages *images, JobMaps *maps)
+{
+  Bounds bounds;
+  if (!mask_bounds(&images->mask, &bounds)) {
+    report("%s: the mask selects no pixel to heal", options->mask);
+    return EXIT_STATUS_FAILURE;
+  }
+  const CropWindow window = grow_bounds(bounds, options->healRadius + options->engine.patchSize,
+                                        (guint)gdk_pixbuf_get_width(images->input),
+                                        (guint)gdk_pixbuf_get_height(images->input));
+  maps->result = GDK_PIXBUF(g_object_ref(images->input));
+  maps->targetArea = window_of(images->input, window);
+  GdkPixbuf *inputMap = window_of(images->inputMap, window);
+  GdkPixbuf *outputMap = window_of(images->outputMap, window);
+  Map windowMask, source;
+  crop_bytemap(&images->mask, window, &windowMask);
+  heal_source(images, &windowMask, window, options->healRadius, &source);
+  prepare_indices(maps->targetArea, images, &maps->indices);
+  build_pixmap(maps->targetArea, &windowMask, outputMap, &maps->indices, &maps->target);
+  build_pixmap(maps->targetArea, &source, inputMap, &maps->indices, &maps->corpus);
+  free_map(&windowMask);
+  free_map(&source);
+  g_clear_object(&inputMap);
+  g_clear_object(&outputMap);
+  return EXIT_STATUS_OK;
+}
+
+int prepare_job_maps(const CliOptions *options, const JobImages *images, JobMaps *maps)
+{
+  *maps = {};
+  switch (options->mode) {
+  case CLI_MODE_HEAL:
+    return prepare_heal(options, images, maps);
+  case CLI_MODE_RENDER:
+    return prepare_render(options, images, maps);
+  case CLI_MODE_SYNTHESIZE:
+    break;
+  }
+  prepare_whole(images, maps);
+  return EXIT_STATUS_OK;
+}
+
+void store_job_result(JobMaps *maps)
+{
+  pixelels_to_pixbuf(&maps->target, maps->targetArea);
+}
+
+void free_job_maps(JobMaps *maps)
+{
+  if (maps->target.data != nullptr)
+    free_map(&maps->target);
+  if (maps->corpus.data != nullptr)
+    free_map(&maps->corpus);
+  g_clear_object(&maps->targetArea);
+  g_clear_object(&maps->result);
+}

@@ -1,0 +1,99 @@
+// Healing: a hole in a pattern comes back as the pattern, taken only from around the hole,
+// and nothing outside the mask changes.
+#include "cliFixture.h"
+
+namespace
+{
+
+// A pattern whose 6 x 5 cells all differ, so that a pixel's neighbourhood tells where in
+// the period it lies.
+Rgba pattern(int x, int y)
+{
+  return Rgba{(guchar)(40 * (x % 6)), (guchar)(50 * (y % 5)), 128, 255};
+}
+
+bool in_hole(int x, int y)
+{
+  return x >= 40 && x < 52 && y >= 30 && y < 42;
+}
+
+constexpr Rgba RED = {255, 0, 0, 255};
+
+class HealTest : public CliTest
+{
+};
+
+TEST_F(HealTest, HoleInPatternComesBackAsPattern)
+{
+  draw("in.png", 96, 72, false, [](int x, int y) { return in_hole(x, y) ? RED : pattern(x, y); });
+  draw_mask("mask.png", 96, 72, in_hole);
+  write_text("out.png", "an older result");
+  const CliRun result = run({"in.png", "--heal", "--mask", "mask.png", "-o", "out.png"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  EXPECT_EQ(result.err, "");
+  GdkPixbuf *out = load("out.png");
+  ASSERT_NE(out, nullptr);
+  int wrong = 0;
+  for (int y = 0; y < 72; y++) {
+    for (int x = 0; x < 96; x++) {
+      if (in_hole(x, y)) {
+        wrong += pixel_of(out, x, y) == pattern(x, y) ? 0 : 1;
+      } else {
+        ASSERT_EQ(pixel_of(out, x, y), pattern(x, y)) << x << "," << y;
+      }
+    }
+  }
+  EXPECT_LE(wrong, 144 / 20) << "of the 144 pixels of the hole";
+  g_object_unref(out);
+  EXPECT_EQ(files().size(), 3u) << "no temporary file is left";
+}
+
+TEST_F(HealTest, KeepsAlphaAndLeavesTheRestAlone)
+{
+  const auto source = [](int x, int y) {
+    Rgba c = in_hole(x, y) ? RED : pattern(x, y);
+    c.a = (guchar)(20 + (x * 7 + y * 3) % 230);
+    return c;
+  };
+  draw("in.png", 96, 72, true, source);
+  draw_mask("mask.png", 96, 72, in_hole);
+  const CliRun result = run({"in.png", "--heal", "--mask", "mask.png", "-o", "out.png"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  GdkPixbuf *out = load("out.png");
+  ASSERT_NE(out, nullptr);
+  ASSERT_TRUE(gdk_pixbuf_get_has_alpha(out));
+  for (int y = 0; y < 72; y++) {
+    for (int x = 0; x < 96; x++) {
+      const Rgba got = pixel_of(out, x, y);
+      ASSERT_EQ(got.a, source(x, y).a) << x << "," << y;
+      if (!in_hole(x, y)) {
+        ASSERT_EQ(got, source(x, y)) << x << "," << y;
+      }
+    }
+  }
+  g_object_unref(out);
+}
+
+// Every pixel within 5 of the hole is transparent, so a radius of 5 leaves no texture source,
+// however much opaque texture lies farther out; a radius of 8 reaches some.
+TEST_F(HealTest, TexturesOnlyFromTheBandAroundTheMask)
+{
+  const auto near_hole = [](int x, int y) {
+    return x >= 35 && x < 57 && y >= 25 && y < 47 && !in_hole(x, y);
+  };
+  draw("in.png", 96, 72, true, [&](int x, int y) {
+    Rgba c = pattern(x, y);
+    c.a = near_hole(x, y) ? 0 : 255;
+    return c;
+  });
+  draw_mask("mask.png", 96, 72, in_hole);
+  const CliRun narrow = run({"in.png", "--heal", "5", "--mask", "mask.png", "-o", "out.png"});
+  EXPECT_EQ(narrow.status, 1);
+  EXPECT_NE(narrow.err.find("mask.png: the texture source is empty"), std::string::npos)
+      << narrow.err;
+  EXPECT_FALSE(g_file_test(path("out.png").c_str(), G_FILE_TEST_EXISTS));
+  const CliRun wide = run({"in.png", "--heal", "8", "--mask", "mask.png", "-o", "out.png"});
+  EXPECT_EQ(wide.status, 0) << wide.err;
+}
+
+} // namespace
