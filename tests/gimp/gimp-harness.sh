@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Runs Script-Fu test scripts inside a headless GIMP with a throwaway profile that holds the
+# given plug-ins, and fails unless every check passed and no plug-in crashed.
+#
+# usage: gimp-harness.sh [--plugin BINARY]... [--expect TEXT]... [--timeout SECONDS]
+#                        SCRIPT.scm...
+#   --plugin BINARY  install BINARY as plug-ins/<name>/<name> (name = the file's name)
+#   --expect TEXT    GIMP's output must contain TEXT (for messages that scripts cannot see)
+#   --timeout S      give up after S seconds (default 900)
+#   SCRIPT.scm       loaded in order, after harness.scm, in one GIMP session
+#
+# The scripts use harness.scm: every failed check prints "FAIL: ...", and the last script
+# ends with (checks-done), which prints the marker this harness waits for.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+plugins=()
+expects=()
+timeout_s=900
+while [ $# -gt 0 ]; do
+  case $1 in
+  --plugin) plugins+=("$2"); shift 2 ;;
+  --expect) expects+=("$2"); shift 2 ;;
+  --timeout) timeout_s=$2; shift 2 ;;
+  --) shift; break ;;
+  -*) echo "gimp-harness: unknown option $1" >&2; exit 2 ;;
+  *) break ;;
+  esac
+done
+if [ $# -eq 0 ]; then
+  echo "gimp-harness: no script given" >&2
+  exit 2
+fi
+
+profile=$(mktemp -d "${TMPDIR:-/tmp}/texloom-gimp.XXXXXX")
+trap 'rm -rf "$profile"' EXIT
+# GIMP complains about data folders that it expects to write into.
+mkdir -p "$profile"/{plug-ins,brushes,dynamics,gradients,palettes,patterns,tool-presets,fonts}
+for p in "${plugins[@]}"; do
+  name=$(basename "$p")
+  mkdir -p "$profile/plug-ins/$name"
+  cp "$p" "$profile/plug-ins/$name/$name"
+done
+
+# Each batch command runs in a Script-Fu process of its own, so one command loads them all.
+loads="(load \"$here/harness.scm\")"
+for s in "$@"; do
+  loads+=" (load \"$(cd "$(dirname "$s")" && pwd)/$(basename "$s")\")"
+done
+batch=(-b "(begin $loads)" -b "(gimp-quit 0)")
+
+# GIMP hands its environment to the plug-ins: sanitizer builds of them must not report GIMP's
+# own leaks, and must stop at the first error so that it shows as a crash.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:halt_on_error=1"
+export GIMP2_DIRECTORY="$profile"
+
+log="$profile/gimp-output.txt"
+status=0
+timeout "$timeout_s" gimp-console-2.10 -i -d -f "${batch[@]}" >"$log" 2>&1 </dev/null || status=$?
+cat "$log"
+
+failed=0
+fail() {
+  echo "gimp-harness: $*" >&2
+  failed=1
+}
+[ "$status" -eq 0 ] || fail "GIMP exited with status $status"
+grep -q "Plug-in crashed" "$log" && fail "a plug-in crashed"
+grep -qE "AddressSanitizer|LeakSanitizer|runtime error:" "$log" && fail "a sanitizer reported an error"
+grep -q "batch command experienced an execution error" "$log" && fail "a script stopped on an error"
+grep -q "FAIL: " "$log" && fail "checks failed: $(grep -c 'FAIL: ' "$log")"
+grep -q "TEXLOOM-CHECKS-DONE" "$log" || fail "the scripts did not reach (checks-done)"
+for e in "${expects[@]}"; do
+  grep -qF -- "$e" "$log" || fail "GIMP's output lacks: $e"
+done
+exit "$failed"
