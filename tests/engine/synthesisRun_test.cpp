@@ -5,8 +5,12 @@
 #include <functional>
 #include <vector>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <gtest/gtest.h>
 
+#include "deathTest.h"
 #include "engine.h"
 #include "engineTypes.h"
 #include "passes.h"
@@ -363,6 +367,33 @@ TEST(SynthesisRun, CancelStopsEveryWorkerAndStartsNoFurtherPass)
   EXPECT_EQ(during.run(settings(0, 10, 20)), IMAGE_SYNTH_SUCCESS);
   EXPECT_EQ(during.log.percents.size(), 1u);
   EXPECT_GE(during.unsynthesized(), 1000 / (int)SYNTH_THREAD_COUNT) << "worker 0's share";
+}
+
+// Run in a child: with no room left for a thread's stack no worker starts. Each failure is
+// reported on standard output (sent to standard error here, where the death test looks), a
+// pass without workers changes nothing, so the passes end, and the run still succeeds.
+void run_without_room_for_threads()
+{
+  ThousandPoints run;
+  dup2(STDERR_FILENO, STDOUT_FILENO);
+  long pages = 0;
+  FILE *statm = fopen("/proc/self/statm", "r");
+  const bool known = statm != nullptr && fscanf(statm, "%ld", &pages) == 1;
+  if (statm != nullptr)
+    fclose(statm);
+  const rlim_t room = (rlim_t)pages * (rlim_t)sysconf(_SC_PAGESIZE) + (4 << 20);
+  const struct rlimit limit = {room, room};
+  if (!known || setrlimit(RLIMIT_AS, &limit) != 0)
+    _exit(2);
+  const int result = run.run(settings(0, 10, 20));
+  fflush(stdout);
+  _exit(result == IMAGE_SYNTH_SUCCESS && run.unsynthesized() == 1000 ? 0 : 1);
+}
+
+TEST_F(ThreadsafeDeathTest, WorkersThatCannotStartAreReportedAndTheRunSucceeds)
+{
+  EXPECT_EXIT(run_without_room_for_threads(), testing::ExitedWithCode(0),
+              "(Error creating thread: [^\n]*\n){8}");
 }
 
 } // namespace

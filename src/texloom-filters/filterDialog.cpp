@@ -1,0 +1,129 @@
+// The filter dialogs, built from the settings table with libgimpui's widgets.
+#include "filterDialog.h"
+
+#include <glib/gi18n.h>
+#include <libgimp/gimpui.h>
+
+enum { RESPONSE_RESET = 1 };
+
+constexpr gint SLIDER_WIDTH = 200;
+constexpr gint ENTRY_WIDTH = 6;
+
+struct DialogRow {
+  const FilterSetting *setting;
+  gint32 *value;
+  GtkObject *adjustment; // numbers
+  GtkWidget *widget;     // choices and toggles
+};
+
+struct DialogRows {
+  DialogRow row[FILTER_MAX_SETTINGS];
+  int count;
+};
+
+static void choice_changed(GtkWidget *combo, gpointer value)
+{
+  gimp_int_combo_box_get_active(GIMP_INT_COMBO_BOX(combo), static_cast<gint *>(value));
+}
+
+static void add_number(GtkTable *table, int index, DialogRow *row)
+{
+  const FilterSetting *s = row->setting;
+  // The entry accepts the whole range; the slider covers the usual part of it.
+  row->adjustment = gimp_scale_entry_new(table, 0, index, _(s->label), SLIDER_WIDTH, ENTRY_WIDTH,
+                                         *row->value, s->lower, s->slider_upper, 1, 10, 0, FALSE,
+                                         s->lower, s->upper, NULL, NULL);
+  g_signal_connect(row->adjustment, "value-changed", G_CALLBACK(gimp_int_adjustment_update),
+                   row->value);
+}
+
+static void add_choice(GtkTable *table, int index, DialogRow *row)
+{
+  const FilterSetting *s = row->setting;
+  const gchar *labels[FILTER_MAX_CHOICES];
+  g_assert(s->upper < FILTER_MAX_CHOICES);
+  for (gint32 i = 0; i <= s->upper; i++)
+    labels[i] = _(s->choices[i]);
+  row->widget = gimp_int_combo_box_new_array(s->upper + 1, labels);
+  gimp_int_combo_box_connect(GIMP_INT_COMBO_BOX(row->widget), *row->value,
+                             G_CALLBACK(choice_changed), row->value);
+  gimp_table_attach_aligned(table, 0, index, _(s->label), 0.0, 0.5, row->widget, 2, FALSE);
+}
+
+static void add_toggle(GtkTable *table, int index, DialogRow *row)
+{
+  row->widget = gtk_check_button_new_with_mnemonic(_(row->setting->label));
+  gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(row->widget), *row->value);
+  g_signal_connect(row->widget, "toggled", G_CALLBACK(gimp_toggle_button_update), row->value);
+  gtk_table_attach(table, row->widget, 0, 3, index, index + 1, GTK_FILL, GTK_FILL, 0, 0);
+}
+
+static GtkWidget *build_rows(const FilterSettings *settings, FilterValues *values, DialogRows *rows)
+{
+  GtkWidget *table = gtk_table_new(settings->count, 3, FALSE);
+  gtk_table_set_col_spacings(GTK_TABLE(table), 6);
+  gtk_table_set_row_spacings(GTK_TABLE(table), 6);
+  gtk_container_set_border_width(GTK_CONTAINER(table), 12);
+  rows->count = settings->count;
+  for (int i = 0; i < settings->count; i++) {
+    DialogRow *row = &rows->row[i];
+    *row = DialogRow{&settings->rows[i], &values->value[i], nullptr, nullptr};
+    switch (row->setting->kind) {
+    case SETTING_NUMBER:
+      add_number(GTK_TABLE(table), i, row);
+      break;
+    case SETTING_CHOICE:
+      add_choice(GTK_TABLE(table), i, row);
+      break;
+    case SETTING_TOGGLE:
+      add_toggle(GTK_TABLE(table), i, row);
+      break;
+    }
+  }
+  return table;
+}
+
+// Each widget's callback then writes the value into the record.
+static void reset_rows(const DialogRows *rows, const FilterValues *defaults)
+{
+  for (int i = 0; i < rows->count; i++) {
+    const DialogRow *row = &rows->row[i];
+    const gint32 value = defaults->value[i];
+    switch (row->setting->kind) {
+    case SETTING_NUMBER:
+      gtk_adjustment_set_value(GTK_ADJUSTMENT(row->adjustment), value);
+      break;
+    case SETTING_CHOICE:
+      gimp_int_combo_box_set_active(GIMP_INT_COMBO_BOX(row->widget), value);
+      break;
+    case SETTING_TOGGLE:
+      gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(row->widget), value);
+      break;
+    }
+  }
+}
+
+gboolean filter_dialog(const FilterProcedure *procedure, const FilterValues *defaults,
+                       FilterValues *values)
+{
+  GtkWidget *dialog =
+      gimp_dialog_new(_(procedure->title), "texloom-filters", NULL, (GtkDialogFlags)0,
+                      gimp_standard_help_func, procedure->name, GIMP_STOCK_RESET, RESPONSE_RESET,
+                      GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_OK, GTK_RESPONSE_OK, NULL);
+  gtk_dialog_set_alternative_button_order(GTK_DIALOG(dialog), RESPONSE_RESET, GTK_RESPONSE_OK,
+                                          GTK_RESPONSE_CANCEL, -1);
+  gtk_dialog_set_default_response(GTK_DIALOG(dialog), GTK_RESPONSE_OK);
+  gimp_window_set_transient(GTK_WINDOW(dialog));
+
+  DialogRows rows;
+  GtkWidget *table = build_rows(procedure->settings, values, &rows);
+  gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), table, TRUE, TRUE,
+                     0);
+  gtk_widget_show_all(dialog);
+
+  gint response;
+  while ((response = gimp_dialog_run(GIMP_DIALOG(dialog))) == RESPONSE_RESET)
+    reset_rows(&rows, defaults);
+  gtk_widget_destroy(dialog);
+  return response == GTK_RESPONSE_OK;
+}

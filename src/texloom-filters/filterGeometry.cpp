@@ -1,0 +1,40 @@
+// Rectangles and derived sizes of the filters.
+#include "filterGeometry.h"
+
+HealReach heal_reach(gint sampling_width, SampleFrom from, gint neighbourhood)
+{
+  switch (from) {
+  case SAMPLE_SIDES:
+    return HealReach{sampling_width, neighbourhood};
+  case SAMPLE_ABOVE_BELOW:
+    return HealReach{neighbourhood, sampling_width};
+  case SAMPLE_ALL_AROUND:
+    break;
+  }
+  return HealReach{sampling_width, sampling_width};
+}
+
+FilterRect heal_region(FilterRect hole_bounds, HealReach band, gint neighbourhood, gint layer_width,
+                       gint layer_height)
+{
+  const gint grow_x = MAX(band.x, neighbourhood), grow_y = MAX(band.y, neighbourhood);
+  // 64-bit sums: a sampling width of up to 10000 on a layer near the host's size limit.
+  const gint64 x0 = MAX((gint64)hole_bounds.x - grow_x, 0);
+  const gint64 y0 = MAX((gint64)hole_bounds.y - grow_y, 0);
+  const gint64 x1 = MIN((gint64)hole_bounds.x + hole_bounds.width + grow_x, layer_width);
+  const gint64 y1 = MIN((gint64)hole_bounds.y + hole_bounds.height + grow_y, layer_height);
+  return FilterRect{(gint)x0, (gint)y0, (gint)(x1 - x0), (gint)(y1 - y0)};
+}
+
+gint uncrop_margin(gint length, gint percent)
+{
+  const gint64 margin = ((gint64)length * percent + 50) / 100;
+  return (gint)MAX(margin, 1);
+}
+
+void render_default_size(gint selection_width, gint selection_height, gint upper, gint *width,
+                         gint *height)
+{
+  *width = (gint)CLAMP(2 * (gint64)selection_width, 1, upper);
+  *height = (gint)CLAMP(2 * (gint64)selection_height, 1, upper);
+}

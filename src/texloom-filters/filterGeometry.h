@@ -1,0 +1,51 @@
+// Rectangles and the sizes the filters derive from a layer and its selection: the region a heal
+// works on, the border an uncrop adds and the default size of a rendered texture. No host calls.
+#pragma once
+
+#include <glib.h>
+
+struct FilterRect {
+  gint x;
+  gint y;
+  gint width;
+  gint height;
+};
+
+// Where a heal takes its texture from, around the hole.
+enum SampleFrom {
+  SAMPLE_ALL_AROUND = 0,
+  SAMPLE_SIDES = 1,
+  SAMPLE_ABOVE_BELOW = 2,
+};
+
+// How far the engine looks from a pixel for the known pixels of its neighbourhood when
+// `neighbours` of them make a patch: the half side of the smallest square that holds them.
+constexpr gint neighbourhood_reach(gint neighbours)
+{
+  gint reach = 1;
+  while ((2 * reach + 1) * (2 * reach + 1) < neighbours)
+    reach++;
+  return reach;
+}
+
+// How far a heal's band reaches from the hole in each direction: the sampling width in the
+// sampled directions and the neighbourhood's reach across them, so that texture taken beside a
+// hole's top row still has the rows above it to be matched with.
+struct HealReach {
+  gint x;
+  gint y;
+};
+
+HealReach heal_reach(gint sampling_width, SampleFrom from, gint neighbourhood);
+
+// The part of a layer of layer_width × layer_height that a heal copies: the hole's bounds grown
+// by the band's reach, and at least by the neighbourhood's, clipped to the layer.
+FilterRect heal_region(FilterRect hole_bounds, HealReach band, gint neighbourhood, gint layer_width,
+                       gint layer_height);
+
+// The width of the border that uncrop adds on each side of a length: percent of it, at least 1.
+gint uncrop_margin(gint length, gint percent);
+
+// Twice the selection's size in each direction, each clamped to 1 to upper.
+void render_default_size(gint selection_width, gint selection_height, gint upper, gint *width,
+                         gint *height);

@@ -1,0 +1,8 @@
+// "Render Texture": a new image filled with texture like the selection or the whole layer.
+#pragma once
+
+#include "filterProcedure.h"
+
+#define RENDER_TEXTURE_PROC "plug-in-texloom-render-texture"
+
+extern const FilterProcedure render_texture_procedure;

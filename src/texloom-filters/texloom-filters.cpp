@@ -1,0 +1,165 @@
+// The texloom-filters plug-in: everyday jobs done with the engine procedure, each a procedure of
+// its own with a small dialog: heal a selection, uncrop, render a texture.
+#include <libintl.h>
+
+#include <glib/gi18n.h>
+#include <libgimp/gimp.h>
+#include <libgimp/gimpui.h>
+
+#include "filterDialog.h"
+#include "healSelection.h"
+#include "renderTexture.h"
+#include "uncrop.h"
+
+#define PLUG_IN_BINARY "texloom-filters"
+#define TEXLOOM_DOMAIN "texloom"
+#define TEXLOOM_LOCALE_DIR "/usr/local/share/locale"
+
+static const FilterProcedure *const procedures[] = {
+    &heal_selection_procedure,
+    &uncrop_procedure,
+    &render_texture_procedure,
+};
+
+static void query()
+{
+  gimp_plugin_domain_register(TEXLOOM_DOMAIN, TEXLOOM_LOCALE_DIR);
+  for (const FilterProcedure *procedure : procedures) {
+    gint n_params;
+    GimpParamDef *params = settings_paramdefs(procedure->settings, &n_params);
+    gimp_install_procedure(procedure->name, procedure->blurb, procedure->help, "texloom authors",
+                           "texloom authors", "2026", procedure->menu_label, "RGB*, GRAY*",
+                           GIMP_PLUGIN, n_params, procedure->n_return_defs, params,
+                           procedure->return_defs);
+    gimp_plugin_menu_register(procedure->name, procedure->menu_path);
+    g_free(params);
+  }
+}
+
+static const FilterProcedure *find_procedure(const gchar *name)
+{
+  for (const FilterProcedure *procedure : procedures) {
+    if (g_strcmp0(procedure->name, name) == 0)
+      return procedure;
+  }
+  return NULL;
+}
+
+static void fail_calling(FilterOutcome *outcome, gchar *message)
+{
+  filter_fail(outcome, message);
+  outcome->status = GIMP_PDB_CALLING_ERROR;
+  g_free(message);
+}
+
+// The defaults, with those that follow the image filled in.
+static void image_defaults(const FilterProcedure *procedure, gint32 image, gint32 drawable,
+                           FilterValues *defaults)
+{
+  settings_set_defaults(procedure->settings, defaults);
+  if (procedure->image_defaults)
+    procedure->image_defaults(image, drawable, defaults);
+}
+
+// The settings of this call by its run mode; FALSE with *outcome set when there are none.
+static gboolean get_values(const FilterProcedure *procedure, GimpRunMode run_mode, gint32 image,
+                           gint32 drawable, gint nparams, const GimpParam *param,
+                           FilterValues *values, FilterOutcome *outcome)
+{
+  FilterValues defaults;
+  image_defaults(procedure, image, drawable, &defaults);
+  *values = defaults;
+  gchar *message = NULL;
+  switch (run_mode) {
+  case GIMP_RUN_INTERACTIVE:
+    settings_load_last(procedure->settings, procedure->name, values);
+    // What follows the image (a rendered texture's size) follows it here too.
+    if (procedure->image_defaults)
+      procedure->image_defaults(image, drawable, values);
+    gimp_ui_init(PLUG_IN_BINARY, FALSE);
+    if (!filter_dialog(procedure, &defaults, values)) {
+      *outcome = FILTER_SUCCESS;
+      outcome->status = GIMP_PDB_CANCEL;
+      return FALSE;
+    }
+    settings_store_last(procedure->settings, procedure->name, values);
+    return TRUE;
+  case GIMP_RUN_NONINTERACTIVE:
+    if (settings_from_args(procedure->settings, nparams, param, values, &message))
+      return TRUE;
+    fail_calling(outcome, message);
+    return FALSE;
+  case GIMP_RUN_WITH_LAST_VALS:
+    settings_load_last(procedure->settings, procedure->name, values);
+    return TRUE;
+  }
+  fail_calling(outcome, g_strdup_printf(_("Unknown run mode %d."), run_mode));
+  return FALSE;
+}
+
+static void call_procedure(const FilterProcedure *procedure, gint nparams, const GimpParam *param,
+                           FilterOutcome *outcome)
+{
+  if (nparams < FILTER_ARG_FIRST_SETTING) {
+    fail_calling(outcome,
+                 g_strdup_printf(_("Expected %d arguments, got %d."),
+                                 FILTER_ARG_FIRST_SETTING + procedure->settings->count, nparams));
+    return;
+  }
+  const GimpRunMode run_mode = (GimpRunMode)param[FILTER_ARG_RUN_MODE].data.d_int32;
+  const gint32 image = param[FILTER_ARG_IMAGE].data.d_image;
+  const gint32 drawable = param[FILTER_ARG_DRAWABLE].data.d_drawable;
+  if (gchar *message = filter_check_drawable(image, drawable)) {
+    fail_calling(outcome, message);
+    return;
+  }
+  FilterValues values;
+  if (get_values(procedure, run_mode, image, drawable, nparams, param, &values, outcome))
+    procedure->run(image, drawable, run_mode, &values, outcome);
+}
+
+static void run(const gchar *name, gint nparams, const GimpParam *param, gint *nreturn_vals,
+                GimpParam **return_vals)
+{
+  static GimpParam values[2];
+  bindtextdomain(TEXLOOM_DOMAIN, TEXLOOM_LOCALE_DIR);
+  bind_textdomain_codeset(TEXLOOM_DOMAIN, "UTF-8");
+  textdomain(TEXLOOM_DOMAIN);
+
+  FilterOutcome outcome = FILTER_SUCCESS;
+  const FilterProcedure *procedure = find_procedure(name);
+  if (procedure)
+    call_procedure(procedure, nparams, param, &outcome);
+  else
+    fail_calling(&outcome, g_strdup_printf(_("Unknown procedure %s."), name));
+
+  // The engine's own values tell its caller what went wrong, in the engine's words.
+  if (outcome.engine_values && outcome.n_engine_values > 0) {
+    *nreturn_vals = outcome.n_engine_values;
+    *return_vals = outcome.engine_values;
+    return;
+  }
+  *nreturn_vals = 1;
+  *return_vals = values;
+  if (outcome.message) {
+    // Read by the host after run returns; the process ends soon after.
+    values[1].type = GIMP_PDB_STRING;
+    values[1].data.d_string = outcome.message;
+    *nreturn_vals = 2;
+  } else if (outcome.status == GIMP_PDB_SUCCESS && procedure && procedure->n_return_defs > 0) {
+    values[1].type = GIMP_PDB_IMAGE;
+    values[1].data.d_image = outcome.new_image;
+    *nreturn_vals = 2;
+  }
+  values[0].type = GIMP_PDB_STATUS;
+  values[0].data.d_status = outcome.status;
+}
+
+const GimpPlugInInfo PLUG_IN_INFO = {
+    NULL,  // init_proc
+    NULL,  // quit_proc
+    query, // query_proc
+    run,   // run_proc
+};
+
+MAIN()

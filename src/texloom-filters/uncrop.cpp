@@ -1,0 +1,162 @@
+// Uncrop. The engine fills the border of a scratch image of the enlarged size, outwards from the
+// old layer, with texture from a second scratch image holding the old layer alone. Only then is
+// the user's image touched: canvas, layer and pixels change inside one undo group.
+#include "uncrop.h"
+
+#include <cstring>
+
+#include <glib/gi18n.h>
+
+#include "engineCall.h"
+#include "hostPixels.h"
+#include "scratchImage.h"
+
+enum UncropSetting { UNCROP_PERCENT, UNCROP_SETTING_COUNT };
+
+static const FilterSetting uncrop_rows[UNCROP_SETTING_COUNT] = {
+    {SETTING_NUMBER, "percent", "How much to add on each side, in percent of the layer's size",
+     N_("_Enlarge each side by (%):"), 1, 100, 20, 100, nullptr},
+};
+
+static const FilterSettings uncrop_settings = {uncrop_rows, UNCROP_SETTING_COUNT};
+
+// The layer's geometry before and after.
+struct UncropPlan {
+  FilterRect old_layer; // at the margins inside the enlarged layer
+  gint new_width;
+  gint new_height;
+};
+
+static gchar *plan_uncrop(gint32 image, gint32 drawable, const FilterValues *values,
+                          UncropPlan *plan)
+{
+  if (!gimp_item_is_layer(drawable) || gimp_layer_is_floating_sel(drawable))
+    return g_strdup(_("Uncrop works on a layer; anchor a floating selection first."));
+  const gint width = gimp_drawable_width(drawable), height = gimp_drawable_height(drawable);
+  const gint margin_x = uncrop_margin(width, values->value[UNCROP_PERCENT]);
+  const gint margin_y = uncrop_margin(height, values->value[UNCROP_PERCENT]);
+  *plan =
+      UncropPlan{{margin_x, margin_y, width, height}, width + 2 * margin_x, height + 2 * margin_y};
+  if (gimp_image_width(image) + 2 * margin_x > GIMP_MAX_IMAGE_SIZE ||
+      gimp_image_height(image) + 2 * margin_y > GIMP_MAX_IMAGE_SIZE ||
+      plan->new_width > GIMP_MAX_IMAGE_SIZE || plan->new_height > GIMP_MAX_IMAGE_SIZE)
+    return g_strdup_printf(_("The enlarged image would be larger than GIMP's limit of %d pixels."),
+                           GIMP_MAX_IMAGE_SIZE);
+  return NULL;
+}
+
+// The enlarged layer before synthesis: the old layer in the middle of an opaque border. The
+// engine fills colour only, so the border's alpha is what it starts with.
+static guchar *enlarged_pixels(gint32 drawable, const UncropPlan *plan, const guchar *old_pixels)
+{
+  const gint bpp = gimp_drawable_bpp(drawable);
+  const gsize row = (gsize)plan->new_width * bpp, old_row = (gsize)plan->old_layer.width * bpp;
+  guchar *pixels = g_new0(guchar, row * plan->new_height);
+  if (gimp_drawable_has_alpha(drawable)) {
+    for (gsize i = bpp - 1; i < row * plan->new_height; i += bpp)
+      pixels[i] = 255;
+  }
+  for (gint y = 0; y < plan->old_layer.height; y++)
+    std::memcpy(pixels + (plan->old_layer.y + y) * row + (gsize)plan->old_layer.x * bpp,
+                old_pixels + y * old_row, old_row);
+  return pixels;
+}
+
+// The enlarged scratch image with the old layer inside and the border selected, and the old
+// layer alone as texture source. FALSE when the host refused one; both are then gone.
+static gboolean make_scratch_images(gint32 drawable, const UncropPlan *plan,
+                                    const guchar *old_pixels, ScratchImage *target,
+                                    ScratchImage *corpus)
+{
+  const gboolean alpha = gimp_drawable_has_alpha(drawable);
+  if (!scratch_image_new(drawable, alpha, plan->new_width, plan->new_height, target) ||
+      !scratch_image_new(drawable, alpha, plan->old_layer.width, plan->old_layer.height, corpus)) {
+    scratch_image_delete(target);
+    return FALSE;
+  }
+  guchar *pixels = enlarged_pixels(drawable, plan, old_pixels);
+  write_drawable_rect(target->layer, FilterRect{0, 0, plan->new_width, plan->new_height}, pixels);
+  g_free(pixels);
+  write_drawable_rect(corpus->layer,
+                      FilterRect{0, 0, plan->old_layer.width, plan->old_layer.height}, old_pixels);
+  guchar *border = g_new(guchar, (gsize)plan->new_width * plan->new_height);
+  std::memset(border, 255, (gsize)plan->new_width * plan->new_height);
+  for (gint y = 0; y < plan->old_layer.height; y++)
+    std::memset(border + (gsize)(plan->old_layer.y + y) * plan->new_width + plan->old_layer.x, 0,
+                plan->old_layer.width);
+  scratch_image_select(target, border);
+  g_free(border);
+  return TRUE;
+}
+
+// Enlarges the canvas and the layer by the margins and writes the filled layer, one undo step.
+// The user's selection must not mask the write, so it is set aside and put back.
+static void apply_uncrop(gint32 image, gint32 drawable, const UncropPlan *plan,
+                         const guchar *new_pixels)
+{
+  const gint margin_x = plan->old_layer.x, margin_y = plan->old_layer.y;
+  gimp_image_undo_group_start(image);
+  gint32 saved_selection = -1;
+  if (!gimp_selection_is_empty(image)) {
+    saved_selection = gimp_selection_save(image);
+    gimp_selection_none(image);
+  }
+  gimp_image_resize(image, gimp_image_width(image) + 2 * margin_x,
+                    gimp_image_height(image) + 2 * margin_y, margin_x, margin_y);
+  gimp_layer_resize(drawable, plan->new_width, plan->new_height, margin_x, margin_y);
+  merge_drawable_rect(drawable, FilterRect{0, 0, plan->new_width, plan->new_height}, new_pixels);
+  if (saved_selection != -1) {
+    gimp_image_select_item(image, GIMP_CHANNEL_OP_REPLACE, saved_selection);
+    gimp_image_remove_channel(image, saved_selection);
+  }
+  gimp_image_undo_group_end(image);
+  gimp_displays_flush();
+}
+
+static void uncrop(gint32 image, gint32 drawable, GimpRunMode, const FilterValues *values,
+                   FilterOutcome *outcome)
+{
+  UncropPlan plan{};
+  if (gchar *message = plan_uncrop(image, drawable, values, &plan)) {
+    filter_fail(outcome, message);
+    g_free(message);
+    return;
+  }
+  guchar *old_pixels = new_rect_buffer(drawable, plan.old_layer);
+  read_drawable_rect(drawable, FilterRect{0, 0, plan.old_layer.width, plan.old_layer.height},
+                     old_pixels);
+  ScratchImage target, corpus;
+  if (!make_scratch_images(drawable, &plan, old_pixels, &target, &corpus)) {
+    g_free(old_pixels);
+    filter_fail(outcome, _("GIMP could not make the temporary images the uncrop works on."));
+    return;
+  }
+  // The engine's own progress is shown; cancelling it ends only the engine.
+  const EngineRequest request{target.image, target.layer, corpus.layer, ORDER_OUTWARDS, FALSE};
+  if (run_engine(&request, outcome)) {
+    const FilterRect whole{0, 0, plan.new_width, plan.new_height};
+    guchar *new_pixels = new_rect_buffer(target.layer, whole);
+    read_drawable_rect(target.layer, whole, new_pixels);
+    apply_uncrop(image, drawable, &plan, new_pixels);
+    g_free(new_pixels);
+    *outcome = FILTER_SUCCESS;
+  }
+  scratch_image_delete(&corpus);
+  scratch_image_delete(&target);
+  g_free(old_pixels);
+}
+
+const FilterProcedure uncrop_procedure = {
+    UNCROP_PROC,
+    N_("Uncrop"),
+    "Enlarge the canvas and fill the new border from the image's own edge",
+    "Adds a border of the given percentage of the layer's width and height on every side of the "
+    "canvas and the layer, and fills it with texture continued outwards from the layer's edge.",
+    N_("_Uncrop..."),
+    "<Image>/Filters/Enhance",
+    &uncrop_settings,
+    nullptr,
+    0,
+    nullptr,
+    uncrop,
+};

@@ -1,0 +1,8 @@
+// "Uncrop": enlarges the canvas on every side and fills the new border from the image's own edge.
+#pragma once
+
+#include "filterProcedure.h"
+
+#define UNCROP_PROC "plug-in-texloom-uncrop"
+
+extern const FilterProcedure uncrop_procedure;

@@ -1,0 +1,251 @@
+// The parts of texloom-filters that need no running host: the heal's region and band, the sizes
+// of uncrop and render, and the checking of a filter's settings.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "filterGeometry.h"
+#include "filterSettings.h"
+#include "healBand.h"
+
+namespace
+{
+
+// A mask drawn as text, '#' for set cells; returns the cells as 0 or 255.
+std::vector<guchar> mask_from(const std::vector<std::string> &rows)
+{
+  std::vector<guchar> cells;
+  for (const std::string &row : rows)
+    for (char c : row)
+      cells.push_back(c == '#' ? 255 : 0);
+  return cells;
+}
+
+std::vector<std::string> text_from(const std::vector<guchar> &cells, gint width)
+{
+  std::vector<std::string> rows;
+  for (size_t i = 0; i < cells.size(); i += width) {
+    std::string row;
+    for (gint x = 0; x < width; x++)
+      row += cells[i + x] ? '#' : '.';
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+struct BandCase {
+  const char *name;
+  HealReach reach;
+  std::vector<std::string> hole;
+  std::vector<std::string> band;
+};
+
+TEST(HealBand, TakesThePixelsWithinReachOfTheHole)
+{
+  const std::vector<BandCase> cases = {
+      {"a square around a point",
+       {1, 1},
+       {".......", ".......", "...#...", ".......", "......."},
+       {".......", "..###..", "..#.#..", "..###..", "......."}},
+      {"wider than high",
+       {2, 0},
+       {".......", "...#...", "...#...", "......."},
+       {".......", ".##.##.", ".##.##.", "......."}},
+      {"higher than wide",
+       {0, 1},
+       {".....", ".....", ".##..", ".....", "....."},
+       {".....", ".##..", ".....", ".##..", "....."}},
+      {"clipped at the edges", {3, 3}, {"#...", "....", "...."}, {".###", "####", "####"}},
+      {"a hole wider than the reach keeps its inside out",
+       {1, 0},
+       {"........", ".######.", "........"},
+       {"........", "#......#", "........"}},
+  };
+  for (const BandCase &c : cases) {
+    const gint width = c.hole[0].size(), height = c.hole.size();
+    const std::vector<guchar> hole = mask_from(c.hole);
+    std::vector<guchar> band(hole.size(), 7);
+    heal_band(hole.data(), width, height, c.reach, band.data());
+    EXPECT_EQ(text_from(band, width), c.band) << c.name;
+    for (guchar value : band)
+      EXPECT_TRUE(value == 0 || value == 255) << c.name;
+  }
+}
+
+TEST(HealBand, PartlySelectedPixelsBelongToTheHole)
+{
+  const guchar hole[] = {0, 0, 1, 0, 0};
+  guchar band[5];
+  heal_band(hole, 5, 1, HealReach{1, 1}, band);
+  const guchar expected[] = {0, 255, 0, 255, 0};
+  EXPECT_TRUE(std::equal(band, band + 5, expected));
+}
+
+TEST(HealBand, TheSampledDirectionsTakeTheSamplingWidthTheOthersTheNeighbourhood)
+{
+  struct {
+    SampleFrom from;
+    gint x, y;
+  } const cases[] = {
+      {SAMPLE_ALL_AROUND, 20, 20}, {SAMPLE_SIDES, 20, 4}, {SAMPLE_ABOVE_BELOW, 4, 20}};
+  for (const auto &c : cases) {
+    const HealReach reach = heal_reach(20, c.from, 4);
+    EXPECT_EQ(reach.x, c.x) << c.from;
+    EXPECT_EQ(reach.y, c.y) << c.from;
+  }
+}
+
+struct RegionCase {
+  const char *name;
+  FilterRect hole;
+  HealReach band;
+  FilterRect region;
+};
+
+TEST(HealRegion, GrowsTheHoleByTheBandAndAtLeastTheNeighbourhoodWithinTheLayer)
+{
+  const gint neighbourhood = 3, layer_width = 200, layer_height = 100;
+  const std::vector<RegionCase> cases = {
+      {"by the band", {50, 40, 10, 5}, {20, 5}, {30, 35, 50, 15}},
+      {"a band narrower than the neighbourhood", {50, 40, 10, 5}, {1, 0}, {47, 37, 16, 11}},
+      {"clipped to the layer", {2, 90, 10, 10}, {20, 20}, {0, 70, 32, 30}},
+      {"a sampling width past every edge", {0, 0, 1, 1}, {10000, 10000}, {0, 0, 200, 100}},
+  };
+  for (const RegionCase &c : cases) {
+    const FilterRect r = heal_region(c.hole, c.band, neighbourhood, layer_width, layer_height);
+    EXPECT_EQ(r.x, c.region.x) << c.name;
+    EXPECT_EQ(r.y, c.region.y) << c.name;
+    EXPECT_EQ(r.width, c.region.width) << c.name;
+    EXPECT_EQ(r.height, c.region.height) << c.name;
+  }
+}
+
+TEST(HealRegion, TheReachHoldsAPatchOfNeighbours)
+{
+  EXPECT_EQ(neighbourhood_reach(1), 1);
+  EXPECT_EQ(neighbourhood_reach(9), 1);
+  EXPECT_EQ(neighbourhood_reach(10), 2);
+  EXPECT_EQ(neighbourhood_reach(30), 3);
+  EXPECT_EQ(neighbourhood_reach(64), 4);
+}
+
+TEST(FilterSizes, UncropAddsAPercentageOnEachSideAndAtLeastOnePixel)
+{
+  EXPECT_EQ(uncrop_margin(100, 20), 20);
+  EXPECT_EQ(uncrop_margin(30, 25), 8); // 7.5 rounds up
+  EXPECT_EQ(uncrop_margin(3, 1), 1);
+  EXPECT_EQ(uncrop_margin(524288, 100), 524288);
+}
+
+TEST(FilterSizes, RenderDefaultsToTwiceTheSelectionWithinTheLimit)
+{
+  gint width, height;
+  render_default_size(40, 25, 10000, &width, &height);
+  EXPECT_EQ(width, 80);
+  EXPECT_EQ(height, 50);
+  render_default_size(6000, 1, 10000, &width, &height);
+  EXPECT_EQ(width, 10000);
+  EXPECT_EQ(height, 2);
+}
+
+const char *const order_choices[] = {"first", "second", "third"};
+
+const FilterSetting rows[] = {
+    {SETTING_NUMBER, "size", "", "_Size:", 1, 100, 10, 50, nullptr},
+    {SETTING_CHOICE, "order", "", "_Order:", 0, 2, 1, 0, order_choices},
+    {SETTING_TOGGLE, "flag", "", "_Flag", 0, 1, 0, 0, nullptr},
+};
+const FilterSettings settings = {rows, 3};
+
+GimpParam int_arg(gint32 value)
+{
+  GimpParam p;
+  p.type = GIMP_PDB_INT32;
+  p.data.d_int32 = value;
+  return p;
+}
+
+std::vector<GimpParam> call_args(gint32 size, gint32 order, gint32 flag)
+{
+  return {int_arg(GIMP_RUN_NONINTERACTIVE),
+          int_arg(1),
+          int_arg(2),
+          int_arg(size),
+          int_arg(order),
+          int_arg(flag)};
+}
+
+std::string take(gchar *message)
+{
+  std::string text = message ? message : "(none)";
+  g_free(message);
+  return text;
+}
+
+TEST(FilterSettings, DefaultsAndAGoodCallAreAccepted)
+{
+  FilterValues values;
+  settings_set_defaults(&settings, &values);
+  EXPECT_EQ(values.value[0], 10);
+  EXPECT_EQ(values.value[1], 1);
+  EXPECT_EQ(values.value[2], 0);
+  EXPECT_EQ(take(settings_check(&settings, &values)), "(none)");
+
+  const std::vector<GimpParam> args = call_args(100, 2, 1);
+  gchar *message = nullptr;
+  ASSERT_TRUE(settings_from_args(&settings, args.size(), args.data(), &values, &message));
+  EXPECT_EQ(message, nullptr);
+  EXPECT_EQ(values.value[0], 100);
+  EXPECT_EQ(values.value[1], 2);
+  EXPECT_EQ(values.value[2], 1);
+}
+
+struct BadCall {
+  std::vector<GimpParam> args;
+  std::string message;
+};
+
+TEST(FilterSettings, ABadCallIsRefusedWithItsMessageAndChangesNothing)
+{
+  std::vector<GimpParam> short_call = call_args(5, 0, 0);
+  short_call.pop_back();
+  std::vector<GimpParam> float_size = call_args(5, 0, 0);
+  float_size[3].type = GIMP_PDB_FLOAT;
+  const std::vector<BadCall> cases = {
+      {call_args(0, 0, 0), "size must be 1 to 100, not 0."},
+      {call_args(101, 0, 0), "size must be 1 to 100, not 101."},
+      {call_args(5, 3, 0), "order must be 0 (first), 1 (second) or 2 (third), not 3."},
+      {call_args(5, -1, 0), "order must be 0 (first), 1 (second) or 2 (third), not -1."},
+      {call_args(5, 0, 2), "flag must be 0 or 1, not 2."},
+      {short_call, "Expected 6 arguments, got 5."},
+      {float_size, "size must be a whole number."},
+  };
+  for (const BadCall &c : cases) {
+    FilterValues values;
+    settings_set_defaults(&settings, &values);
+    gchar *message = nullptr;
+    EXPECT_FALSE(settings_from_args(&settings, c.args.size(), c.args.data(), &values, &message));
+    EXPECT_EQ(take(message), c.message);
+    EXPECT_EQ(values.value[0], 10) << c.message;
+    EXPECT_EQ(values.value[1], 1) << c.message;
+    EXPECT_EQ(values.value[2], 0) << c.message;
+  }
+}
+
+TEST(FilterSettings, TheArgumentTableFollowsTheRows)
+{
+  gint n = 0;
+  GimpParamDef *defs = settings_paramdefs(&settings, &n);
+  ASSERT_EQ(n, 6);
+  EXPECT_EQ(defs[0].type, GIMP_PDB_INT32);
+  EXPECT_EQ(defs[1].type, GIMP_PDB_IMAGE);
+  EXPECT_EQ(defs[2].type, GIMP_PDB_DRAWABLE);
+  EXPECT_STREQ(defs[3].name, "size");
+  EXPECT_STREQ(defs[4].name, "order");
+  EXPECT_STREQ(defs[5].name, "flag");
+  EXPECT_EQ(defs[5].type, GIMP_PDB_INT32);
+  g_free(defs);
+}
+
+} // namespace
