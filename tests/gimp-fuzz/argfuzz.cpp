@@ -140,17 +140,43 @@ static void check_call(Fuzzer *f, gint call, const Callee *c, const Arguments *a
   delete_images(added);
 }
 
+// Uncrop grows an image with every success; past this side the images are made afresh, so
+// that calls stay quick and the ids in the pool keep naming the fixtures.
+constexpr gint LARGEST_FIXTURE_SIDE = 64;
+
+static gboolean fixtures_grew(const Snapshot *s)
+{
+  for (const ImageState &image : s->images)
+    if (image.width > LARGEST_FIXTURE_SIDE || image.height > LARGEST_FIXTURE_SIDE)
+      return TRUE;
+  return FALSE;
+}
+
+static void make_fixtures(Fuzzer *f)
+{
+  delete_images(f->pool.images);
+  f->pool = IdPool{};
+  make_fixture_images(f->prng);
+  Snapshot start;
+  take_snapshot(&start);
+  fill_pool(f, &start);
+}
+
 static void one_call(Fuzzer *f, gint call)
 {
   const Callee *c = &f->callees[call % f->callees.size()];
+  Snapshot before;
+  take_snapshot(&before);
+  if (fixtures_grew(&before)) {
+    make_fixtures(f);
+    take_snapshot(&before);
+  }
   Arguments args;
   random_arguments(c->defs, c->count, &f->pool, pick_wildness(f->prng), c->allowInteractive,
                    f->prng, &args);
   // Now and then a short list: the callee must not read past its end.
   if (g_rand_int_range(f->prng, 0, 25) == 0)
     args.params.resize(g_rand_int_range(f->prng, 0, c->count));
-  Snapshot before;
-  take_snapshot(&before);
   gint nValues = 0;
   GimpParam *values =
       gimp_run_procedure2(c->name.c_str(), &nValues, (gint)args.params.size(), args.params.data());
@@ -179,10 +205,7 @@ static gboolean fuzz(gint32 seed, gint calls, const gchar *procedures, const gch
                      Fuzzer *f)
 {
   f->prng = g_rand_new_with_seed(seed);
-  make_fixture_images(f->prng);
-  Snapshot start;
-  take_snapshot(&start);
-  fill_pool(f, &start);
+  make_fixtures(f);
   gboolean ok = load_callees(f, procedures, interactive);
   for (gint call = 0; ok && call < calls; call++)
     one_call(f, call);
@@ -197,7 +220,8 @@ static gboolean fuzz(gint32 seed, gint calls, const gchar *procedures, const gch
 static void run(const gchar *name, gint nparams, const GimpParam *param, gint *nreturn_vals,
                 GimpParam **return_vals)
 {
-  static GimpParam values[1];
+  static GimpParam values[2];
+  static std::string message;
   *nreturn_vals = 1;
   *return_vals = values;
   values[0].type = GIMP_PDB_STATUS;
@@ -211,6 +235,13 @@ static void run(const gchar *name, gint nparams, const GimpParam *param, gint *n
            param[ARG_PROCEDURES].data.d_string, param[ARG_INTERACTIVE].data.d_string, &f);
   g_printerr("argfuzz: %s\n", ok ? "passed" : "FAILED");
   values[0].data.d_status = ok ? GIMP_PDB_SUCCESS : GIMP_PDB_EXECUTION_ERROR;
+  if (ok)
+    return;
+  message = std::to_string(f.violations.size()) + " violations, the first: " +
+            (f.violations.empty() ? "none (no procedure to call)" : f.violations[0]);
+  *nreturn_vals = 2;
+  values[1].type = GIMP_PDB_STRING;
+  values[1].data.d_string = (gchar *)message.c_str();
 }
 
 const GimpPlugInInfo PLUG_IN_INFO = {nullptr, nullptr, query, run};

@@ -31,13 +31,25 @@ static gint32 wild_id(const IdPool *pool, GRand *prng)
   }
 }
 
+// Values that are valid but only make a call run for minutes: a huge probe count, a huge
+// rendered image. The wrong values around them are still drawn.
+struct ExpensiveArgument {
+  const char *name;
+  gint32 cheapest, largestValid; // valid values above cheapest become cheapest
+};
+constexpr ExpensiveArgument EXPENSIVE[] = {
+    {"trys", 1000, G_MAXINT32},
+    {"width", 64, 10000},
+    {"height", 64, 10000},
+};
+
 static gint32 wild_int(const IdPool *pool, const std::string &name, GRand *prng)
 {
   const gint32 values[] = {-1, 0, 1, 2, 3, 8, 9, 64, 65, -2, 100, 1000, INT_MAX, INT_MIN, -1000};
   gint32 v = g_rand_boolean(prng) ? pick(values, prng) : wild_id(pool, prng);
-  // A huge probe count is valid and would only make the call run for hours.
-  if (name == "trys" && v > 1000)
-    v = 1000;
+  for (const ExpensiveArgument &e : EXPENSIVE)
+    if (name == e.name && v > e.cheapest && v <= e.largestValid)
+      v = e.cheapest;
   return v;
 }
 
@@ -48,22 +60,27 @@ static gdouble wild_float(GRand *prng)
   return pick(values, prng);
 }
 
+// Plausible ranges by argument name, for the engine procedure and the filters; any other
+// integer is drawn from 0 to 10.
+struct PlausibleRange {
+  const char *name;
+  gint32 lowest, highest;
+};
+constexpr PlausibleRange PLAUSIBLE[] = {
+    {"vtile", 0, 1},    {"htile", 0, 1},           {"use_context", 0, 8}, {"neighbourhood", 1, 64},
+    {"trys", 1, 60},    {"sampling-width", 1, 30}, {"sample-from", 0, 2}, {"fill-order", 0, 2},
+    {"percent", 1, 60}, {"width", 1, 40},          {"height", 1, 40},     {"tileable", 0, 1},
+};
+
 static gint32 plausible_int(const std::string &name, const IdPool *pool, gint32 target, GRand *prng)
 {
-  if (name == "run_mode" || name == "run-mode")
-    return GIMP_RUN_NONINTERACTIVE;
-  if (name == "vtile" || name == "htile")
-    return g_rand_int_range(prng, 0, 2);
-  if (name == "use_context")
-    return g_rand_int_range(prng, 0, 9);
   if (name == "corpus")
     return g_rand_boolean(prng) ? target : pick_id(pool->layers, prng);
   if (name == "inmask" || name == "outmask")
     return g_rand_int_range(prng, 0, 4) ? -1 : pick_id(pool->layers, prng);
-  if (name == "neighbourhood")
-    return g_rand_int_range(prng, 1, 65);
-  if (name == "trys")
-    return g_rand_int_range(prng, 1, 60);
+  for (const PlausibleRange &r : PLAUSIBLE)
+    if (name == r.name)
+      return g_rand_int_range(prng, r.lowest, r.highest + 1);
   return g_rand_int_range(prng, 0, 11);
 }
 

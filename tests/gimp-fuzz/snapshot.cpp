@@ -15,6 +15,21 @@ static std::vector<guint8> read_pixels(gint32 drawable, const Babl *format, gint
   return bytes;
 }
 
+// One byte per image pixel, non-zero where the selection is. Read in the selection's own
+// format: converted to 8 bits, a faint feathered edge would round to nothing.
+static std::vector<guint8> read_selection(gint32 image, gint width, gint height)
+{
+  const gint32 selection = gimp_image_get_selection(image);
+  const Babl *format = gimp_drawable_get_format(selection);
+  const size_t bpp = babl_format_get_bytes_per_pixel(format);
+  const std::vector<guint8> bytes = read_pixels(selection, format, width, height);
+  std::vector<guint8> selected((size_t)width * height, 0);
+  for (size_t i = 0; i < selected.size(); i++)
+    for (size_t k = 0; k < bpp; k++)
+      selected[i] |= bytes[i * bpp + k];
+  return selected;
+}
+
 static DrawableState read_drawable(gint32 image, gint32 id)
 {
   DrawableState d = {id, image, gimp_drawable_width(id), gimp_drawable_height(id), 0, 0, 0, {}};
@@ -45,10 +60,10 @@ static void add_drawables(ImageState *image)
 
 static ImageState read_image(gint32 id)
 {
-  ImageState image = {id, gimp_image_width(id), gimp_image_height(id), TRUE, {}, {}};
+  ImageState image = {
+      id, gimp_image_width(id), gimp_image_height(id), gimp_image_get_selection(id), TRUE, {}, {}};
   image.selectionEmpty = gimp_selection_is_empty(id);
-  image.selection =
-      read_pixels(gimp_image_get_selection(id), babl_format("Y u8"), image.width, image.height);
+  image.selection = read_selection(id, image.width, image.height);
   add_drawables(&image);
   return image;
 }
@@ -87,7 +102,7 @@ static gboolean same_geometry(const DrawableState *a, const DrawableState *b)
 
 static gboolean was_selected(const ImageState *image, const DrawableState *d, gint x, gint y)
 {
-  if (image->selectionEmpty)
+  if (image->selectionEmpty || d->id == image->selectionId)
     return TRUE;
   const gint ix = x + d->offsetX, iy = y + d->offsetY;
   if (ix < 0 || iy < 0 || ix >= image->width || iy >= image->height)
@@ -111,6 +126,30 @@ static glong first_forbidden_change(const ImageState *image, const DrawableState
   return -1;
 }
 
+static std::string pixel_bytes(const DrawableState *d, glong pixel)
+{
+  std::string text;
+  for (gint k = 0; k < d->bpp; k++)
+    text += (k ? " " : "") + std::to_string(d->bytes[(size_t)pixel * d->bpp + k]);
+  return "(" + text + ")";
+}
+
+static std::string describe_change(const ImageState *image, const DrawableState *d,
+                                   const DrawableState *now, gint32 target, glong pixel)
+{
+  const gint x = (gint)(pixel % d->width), y = (gint)(pixel / d->width);
+  std::string text = "drawable " + std::to_string(d->id) +
+                     (d->id == target ? " (the target)" : "") + " of image " +
+                     std::to_string(image->id) + ", " + std::to_string(d->width) + "x" +
+                     std::to_string(d->height) + " at (" + std::to_string(d->offsetX) + ", " +
+                     std::to_string(d->offsetY) + "), changed at pixel (" + std::to_string(x) +
+                     ", " + std::to_string(y) + ")";
+  if (image->selectionEmpty)
+    return text + "; the image had no selection";
+  text += " from " + pixel_bytes(d, pixel) + " to " + pixel_bytes(now, pixel);
+  return text + (was_selected(image, d, x, y) ? ", selected" : ", unselected");
+}
+
 static gboolean compare_image(const ImageState *was, const ImageState *now, gint32 target,
                               std::string *why)
 {
@@ -126,8 +165,7 @@ static gboolean compare_image(const ImageState *was, const ImageState *now, gint
     }
     const glong pixel = first_forbidden_change(was, &d, n, d.id == target);
     if (pixel >= 0) {
-      *why = "drawable " + std::to_string(d.id) + " changed at pixel (" +
-             std::to_string(pixel % d.width) + ", " + std::to_string(pixel / d.width) + ")";
+      *why = describe_change(was, &d, n, target, pixel);
       return FALSE;
     }
   }

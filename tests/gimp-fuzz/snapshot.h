@@ -17,6 +17,7 @@ struct DrawableState {
 struct ImageState {
   gint32 id;
   gint width, height;
+  gint32 selectionId;
   gboolean selectionEmpty;
   std::vector<guint8> selection; // one byte per image pixel
   std::vector<DrawableState> drawables;
@@ -34,8 +35,9 @@ gboolean is_unchanged(const Snapshot *before, const Snapshot *after, std::vector
                       std::string *why);
 
 // As is_unchanged, except that drawable target may differ at pixels that the selection of
-// its image covered before the call (every pixel when there was no selection), and that an
-// image whose canvas changed size is not compared.
+// its image covered before the call (every pixel when there was no selection, or when the
+// target is the selection itself, which GIMP treats as a channel without a selection), and
+// that an image whose canvas changed size is not compared.
 gboolean changed_only_selected(const Snapshot *before, const Snapshot *after, gint32 target,
                                std::vector<gint32> *added, std::string *why);
 
