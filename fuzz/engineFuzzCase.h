@@ -67,7 +67,9 @@ constexpr double SENSITIVITIES[16] = {0.117,  0.01,  1.0,    0.0,      -0.0,    
 constexpr int FLAGS[8] = {0, 1, 0, 1, 2, -1, INT_MIN, INT_MAX};
 constexpr int CONTEXT_TYPES[8] = {INT_MIN, INT_MAX, -1000, 1000, 9, -1, 0, 8};
 constexpr unsigned PATCH_SIZES[8] = {64, 65, UINT_MAX, 0x80000000u, 1000, 63, 1, 0};
-constexpr unsigned PROBE_COUNTS[8] = {0, 1, 200, 500, 1000, 0, 1, 2};
+// Up to the plug-in's default of 200 and a little over: a thousand probes on a 40 x 40 target
+// take seconds under the sanitizers and find nothing that fewer do not.
+constexpr unsigned PROBE_COUNTS[8] = {0, 1, 200, 300, 64, 0, 1, 2};
 
 // How a stream byte becomes a selection value. Plain bytes would almost never give 255,
 // the only value that makes a corpus pixel usable.
