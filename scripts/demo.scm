@@ -1,5 +1,6 @@
 ; The demonstration run by scripts/demo: three everyday jobs for "plug-in-texloom" on GIMP's own
-; patterns. Expects demo-out (the output folder) and demo-patterns (GIMP's pattern folder).
+; patterns, then the filters of texloom-filters doing such jobs in one call each. Expects
+; demo-out (the output folder) and demo-patterns (GIMP's pattern folder).
 
 (define (in-out name) (string-append demo-out "/" name))
 
@@ -61,3 +62,26 @@
     (gimp-selection-none image)
     (gimp-image-remove-channel image hole)
     (save-png image "remove-after.png")))
+
+; 4. The filters do such jobs in one call each: the same feature removed with Heal Selection,
+; the image uncropped, and a texture rendered from the selection.
+(let* ((image (tiled (load-pattern "Stone/cracked.pat") 240 180))
+       (layer (only-layer image)))
+  (gimp-context-set-foreground '(200 30 40))
+  (gimp-image-select-ellipse image CHANNEL-OP-REPLACE 90 55 70 60)
+  (gimp-drawable-edit-fill layer FILL-FOREGROUND)
+  (gimp-image-select-ellipse image CHANNEL-OP-REPLACE 88 53 74 64)
+  (plug-in-texloom-heal-selection RUN-NONINTERACTIVE image layer 24 0 0)
+  (gimp-selection-none image)
+  (save-png image "heal-selection.png"))
+
+(let* ((image (tiled (load-pattern "Wood/walnut.pat") 200 150)))
+  (save-png image "uncrop-before.png")
+  (plug-in-texloom-uncrop RUN-NONINTERACTIVE image (only-layer image) 25)
+  (save-png image "uncrop-after.png"))
+
+(let* ((image (load-pattern "Food/java.pat")))
+  (gimp-image-select-rectangle image CHANNEL-OP-REPLACE 8 8 48 40)
+  (save-png (car (plug-in-texloom-render-texture RUN-NONINTERACTIVE image (only-layer image) 256
+                                                 192 TRUE))
+            "render-texture-tileable.png"))

@@ -10,7 +10,7 @@ void filter_fail(FilterOutcome *outcome, const gchar *message)
   outcome->message = g_strdup(message);
 }
 
-gchar *filter_check_drawable(gint32 image, gint32 drawable)
+gchar *filter_check_drawable(gint32 image, gint32 drawable, gboolean writes)
 {
   // Scripts may pass a drawable of another image; the host checks only that both exist.
   if (gimp_item_get_image(drawable) != image)
@@ -19,5 +19,7 @@ gchar *filter_check_drawable(gint32 image, gint32 drawable)
     return g_strdup(_("Texloom cannot work on a layer group; choose one of its layers."));
   if (!gimp_drawable_is_rgb(drawable) && !gimp_drawable_is_gray(drawable))
     return g_strdup(_("Texloom works on RGB and grey images only."));
+  if (writes && gimp_item_get_lock_content(drawable))
+    return g_strdup(_("The layer's pixels are locked."));
   return NULL;
 }

@@ -27,6 +27,7 @@ struct FilterProcedure {
   const char *help;
   const char *menu_label;
   const char *menu_path;
+  gboolean writes_drawable; // FALSE: the drawable is only read
   const FilterSettings *settings;
   const GimpParamDef *return_defs; // after the status
   gint n_return_defs;
@@ -37,5 +38,6 @@ struct FilterProcedure {
               FilterOutcome *outcome);
 };
 
-// NULL when the filters can work on drawable of image, else a newly allocated, translated message.
-gchar *filter_check_drawable(gint32 image, gint32 drawable);
+// NULL when a filter can work on drawable of image, writing into it when writes, else a newly
+// allocated, translated message.
+gchar *filter_check_drawable(gint32 image, gint32 drawable, gboolean writes);

@@ -32,11 +32,8 @@ static const FilterSetting heal_rows[HEAL_SETTING_COUNT] = {
 
 static const FilterSettings heal_settings = {heal_rows, HEAL_SETTING_COUNT};
 
-static EngineOrder engine_order(gint32 fill_order)
-{
-  static constexpr EngineOrder orders[] = {ORDER_RANDOM, ORDER_INWARDS, ORDER_OUTWARDS};
-  return orders[fill_order];
-}
+// The engine's order for each filling order of the table above.
+constexpr EngineOrder engine_orders[] = {ORDER_RANDOM, ORDER_INWARDS, ORDER_OUTWARDS};
 
 // Where the engine works and where it may take texture from, in the layer's coordinates.
 struct HealPlan {
@@ -115,14 +112,17 @@ static void heal(gint32 image, gint32 drawable, GimpRunMode, const FilterValues 
   // No progress of our own: the engine's progress is the one shown, and cancelling it ends only
   // the engine, so the scratch images below are still deleted.
   const EngineRequest request{target.image, target.layer, corpus.layer,
-                              engine_order(values->value[HEAL_FILL_ORDER]), FALSE};
+                              engine_orders[values->value[HEAL_FILL_ORDER]], FALSE};
   if (run_engine(&request, outcome)) {
     read_drawable_rect(target.layer, FilterRect{0, 0, region.width, region.height}, pixels);
     gimp_image_undo_group_start(image);
-    merge_drawable_rect(drawable, region, pixels);
+    const gboolean written = merge_drawable_rect(drawable, region, pixels);
     gimp_image_undo_group_end(image);
     gimp_displays_flush();
-    *outcome = FILTER_SUCCESS;
+    if (written)
+      *outcome = FILTER_SUCCESS;
+    else
+      filter_fail(outcome, _("The healed pixels could not be written into the layer."));
   }
   scratch_image_delete(&corpus);
   scratch_image_delete(&target);
@@ -138,6 +138,7 @@ const FilterProcedure heal_selection_procedure = {
     "large photo heals quickly.",
     N_("_Heal Selection..."),
     "<Image>/Filters/Enhance",
+    TRUE,
     &heal_settings,
     nullptr,
     0,

@@ -35,11 +35,13 @@ void write_drawable_rect(gint32 drawable, FilterRect rect, const guchar *pixels)
   gimp_drawable_update(drawable, rect.x, rect.y, rect.width, rect.height);
 }
 
-void merge_drawable_rect(gint32 drawable, FilterRect rect, const guchar *pixels)
+gboolean merge_drawable_rect(gint32 drawable, FilterRect rect, const guchar *pixels)
 {
   transfer_rect(drawable, rect, const_cast<guchar *>(pixels), TRUE, TRUE);
-  gimp_drawable_merge_shadow(drawable, TRUE);
+  if (!gimp_drawable_merge_shadow(drawable, TRUE))
+    return FALSE;
   gimp_drawable_update(drawable, rect.x, rect.y, rect.width, rect.height);
+  return TRUE;
 }
 
 void read_selection_rect(gint32 image, FilterRect rect, guchar *mask)

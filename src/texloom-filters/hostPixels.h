@@ -16,8 +16,9 @@ void read_drawable_rect(gint32 drawable, FilterRect rect, guchar *pixels);
 void write_drawable_rect(gint32 drawable, FilterRect rect, const guchar *pixels);
 
 // Writes through the shadow buffer and merges it as one undoable step, so the host blends the
-// pixels through the image's selection: unselected pixels stay exactly as they were.
-void merge_drawable_rect(gint32 drawable, FilterRect rect, const guchar *pixels);
+// pixels through the image's selection: unselected pixels stay exactly as they were. FALSE when
+// the host refused the merge; the drawable is then unchanged.
+gboolean merge_drawable_rect(gint32 drawable, FilterRect rect, const guchar *pixels);
 
 // The image's selection over rect (image coordinates, one byte per pixel); 0 where rect lies
 // outside the image.

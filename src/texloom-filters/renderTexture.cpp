@@ -114,6 +114,7 @@ const FilterProcedure render_texture_procedure = {
     "interactively, the new image is shown; a script receives it as the return value.",
     N_("Render _Texture..."),
     "<Image>/Filters/Render/Pattern",
+    FALSE,
     &render_settings,
     render_return_defs,
     G_N_ELEMENTS(render_return_defs),

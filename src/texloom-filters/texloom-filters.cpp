@@ -15,6 +15,9 @@
 #define TEXLOOM_DOMAIN "texloom"
 #define TEXLOOM_LOCALE_DIR "/usr/local/share/locale"
 
+// The host reads the return values after run has returned.
+static GimpParam return_values[2];
+
 static const FilterProcedure *const procedures[] = {
     &heal_selection_procedure,
     &uncrop_procedure,
@@ -52,6 +55,21 @@ static void fail_calling(FilterOutcome *outcome, gchar *message)
   g_free(message);
 }
 
+// FALSE when no display can be opened: the caller then fails cleanly instead of letting GTK end
+// the process, which the host would report as a crash.
+static gboolean init_ui()
+{
+  gint argc = 1;
+  // GDK may keep pointers into the vector for the rest of the process, so it is never freed.
+  gchar **argv = g_new(gchar *, 2);
+  argv[0] = g_strdup(PLUG_IN_BINARY);
+  argv[1] = NULL;
+  if (!gtk_init_check(&argc, &argv))
+    return FALSE;
+  gimp_ui_init(PLUG_IN_BINARY, FALSE);
+  return TRUE;
+}
+
 // The defaults, with those that follow the image filled in.
 static void image_defaults(const FilterProcedure *procedure, gint32 image, gint32 drawable,
                            FilterValues *defaults)
@@ -76,7 +94,10 @@ static gboolean get_values(const FilterProcedure *procedure, GimpRunMode run_mod
     // What follows the image (a rendered texture's size) follows it here too.
     if (procedure->image_defaults)
       procedure->image_defaults(image, drawable, values);
-    gimp_ui_init(PLUG_IN_BINARY, FALSE);
+    if (!init_ui()) {
+      filter_fail(outcome, _("Texloom cannot show its dialog: no display is available."));
+      return FALSE;
+    }
     if (!filter_dialog(procedure, &defaults, values)) {
       *outcome = FILTER_SUCCESS;
       outcome->status = GIMP_PDB_CANCEL;
@@ -109,7 +130,7 @@ static void call_procedure(const FilterProcedure *procedure, gint nparams, const
   const GimpRunMode run_mode = (GimpRunMode)param[FILTER_ARG_RUN_MODE].data.d_int32;
   const gint32 image = param[FILTER_ARG_IMAGE].data.d_image;
   const gint32 drawable = param[FILTER_ARG_DRAWABLE].data.d_drawable;
-  if (gchar *message = filter_check_drawable(image, drawable)) {
+  if (gchar *message = filter_check_drawable(image, drawable, procedure->writes_drawable)) {
     fail_calling(outcome, message);
     return;
   }
@@ -121,7 +142,6 @@ static void call_procedure(const FilterProcedure *procedure, gint nparams, const
 static void run(const gchar *name, gint nparams, const GimpParam *param, gint *nreturn_vals,
                 GimpParam **return_vals)
 {
-  static GimpParam values[2];
   bindtextdomain(TEXLOOM_DOMAIN, TEXLOOM_LOCALE_DIR);
   bind_textdomain_codeset(TEXLOOM_DOMAIN, "UTF-8");
   textdomain(TEXLOOM_DOMAIN);
@@ -140,19 +160,19 @@ static void run(const gchar *name, gint nparams, const GimpParam *param, gint *n
     return;
   }
   *nreturn_vals = 1;
-  *return_vals = values;
+  *return_vals = return_values;
   if (outcome.message) {
     // Read by the host after run returns; the process ends soon after.
-    values[1].type = GIMP_PDB_STRING;
-    values[1].data.d_string = outcome.message;
+    return_values[1].type = GIMP_PDB_STRING;
+    return_values[1].data.d_string = outcome.message;
     *nreturn_vals = 2;
   } else if (outcome.status == GIMP_PDB_SUCCESS && procedure && procedure->n_return_defs > 0) {
-    values[1].type = GIMP_PDB_IMAGE;
-    values[1].data.d_image = outcome.new_image;
+    return_values[1].type = GIMP_PDB_IMAGE;
+    return_values[1].data.d_image = outcome.new_image;
     *nreturn_vals = 2;
   }
-  values[0].type = GIMP_PDB_STATUS;
-  values[0].data.d_status = outcome.status;
+  return_values[0].type = GIMP_PDB_STATUS;
+  return_values[0].data.d_status = outcome.status;
 }
 
 const GimpPlugInInfo PLUG_IN_INFO = {

@@ -32,6 +32,8 @@ static gchar *plan_uncrop(gint32 image, gint32 drawable, const FilterValues *val
 {
   if (!gimp_item_is_layer(drawable) || gimp_layer_is_floating_sel(drawable))
     return g_strdup(_("Uncrop works on a layer; anchor a floating selection first."));
+  if (gimp_item_get_lock_position(drawable))
+    return g_strdup(_("The layer's position and size are locked."));
   const gint width = gimp_drawable_width(drawable), height = gimp_drawable_height(drawable);
   const gint margin_x = uncrop_margin(width, values->value[UNCROP_PERCENT]);
   const gint margin_y = uncrop_margin(height, values->value[UNCROP_PERCENT]);
@@ -90,9 +92,10 @@ static gboolean make_scratch_images(gint32 drawable, const UncropPlan *plan,
 }
 
 // Enlarges the canvas and the layer by the margins and writes the filled layer, one undo step.
-// The user's selection must not mask the write, so it is set aside and put back.
-static void apply_uncrop(gint32 image, gint32 drawable, const UncropPlan *plan,
-                         const guchar *new_pixels)
+// The user's selection must not mask the write, so it is set aside and put back. FALSE when the
+// host refused to grow or write the layer.
+static gboolean apply_uncrop(gint32 image, gint32 drawable, const UncropPlan *plan,
+                             const guchar *new_pixels)
 {
   const gint margin_x = plan->old_layer.x, margin_y = plan->old_layer.y;
   gimp_image_undo_group_start(image);
@@ -103,14 +106,17 @@ static void apply_uncrop(gint32 image, gint32 drawable, const UncropPlan *plan,
   }
   gimp_image_resize(image, gimp_image_width(image) + 2 * margin_x,
                     gimp_image_height(image) + 2 * margin_y, margin_x, margin_y);
-  gimp_layer_resize(drawable, plan->new_width, plan->new_height, margin_x, margin_y);
-  merge_drawable_rect(drawable, FilterRect{0, 0, plan->new_width, plan->new_height}, new_pixels);
+  const gboolean written =
+      gimp_layer_resize(drawable, plan->new_width, plan->new_height, margin_x, margin_y) &&
+      merge_drawable_rect(drawable, FilterRect{0, 0, plan->new_width, plan->new_height},
+                          new_pixels);
   if (saved_selection != -1) {
     gimp_image_select_item(image, GIMP_CHANNEL_OP_REPLACE, saved_selection);
     gimp_image_remove_channel(image, saved_selection);
   }
   gimp_image_undo_group_end(image);
   gimp_displays_flush();
+  return written;
 }
 
 static void uncrop(gint32 image, gint32 drawable, GimpRunMode, const FilterValues *values,
@@ -137,9 +143,11 @@ static void uncrop(gint32 image, gint32 drawable, GimpRunMode, const FilterValue
     const FilterRect whole{0, 0, plan.new_width, plan.new_height};
     guchar *new_pixels = new_rect_buffer(target.layer, whole);
     read_drawable_rect(target.layer, whole, new_pixels);
-    apply_uncrop(image, drawable, &plan, new_pixels);
+    if (apply_uncrop(image, drawable, &plan, new_pixels))
+      *outcome = FILTER_SUCCESS;
+    else
+      filter_fail(outcome, _("The uncropped layer could not be written; undo the change."));
     g_free(new_pixels);
-    *outcome = FILTER_SUCCESS;
   }
   scratch_image_delete(&corpus);
   scratch_image_delete(&target);
@@ -154,6 +162,7 @@ const FilterProcedure uncrop_procedure = {
     "canvas and the layer, and fills it with texture continued outwards from the layer's edge.",
     N_("_Uncrop..."),
     "<Image>/Filters/Enhance",
+    TRUE,
     &uncrop_settings,
     nullptr,
     0,

@@ -8,8 +8,12 @@
 set -euo pipefail
 [ -n "${DIALOGS_TRACE:-}" ] && set -x
 
-if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp" "$0" "$@"
+# Always a virtual screen of its own, whatever display the caller has.
+if [ -z "${TEXLOOM_DIALOGS_ON_XVFB:-}" ]; then
+  export TEXLOOM_DIALOGS_ON_XVFB=1
+  # -noreset: between two dialogs no client may be connected, and a resetting server would turn
+  # away the next plug-in.
+  exec xvfb-run -a -s "-screen 0 1024x768x24 -nolisten tcp -noreset" "$0" "$@"
 fi
 
 harness=$1

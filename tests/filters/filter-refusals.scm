@@ -93,6 +93,25 @@
   (check-every-filter-refuses "a layer group" image group
                               "Texloom cannot work on a layer group; choose one of its layers."))
 
+; Locked pixels are refused by the filters that write them; Render Texture only reads them.
+(let* ((made (patterned-image 20 20 RGB-IMAGE))
+       (image (car made))
+       (layer (cadr made)))
+  (select-rectangle image 2 2 4 4)
+  (gimp-item-set-lock-content layer TRUE)
+  (check-refusals image layer
+                  (list (list "heal, locked pixels" heal-proc RUN-NONINTERACTIVE '(50 0 0)
+                              "The layer's pixels are locked.")
+                        (list "uncrop, locked pixels" uncrop-proc RUN-NONINTERACTIVE '(20)
+                              "The layer's pixels are locked.")))
+  (check-succeeds "render, locked pixels"
+                  (lambda () (plug-in-texloom-render-texture RUN-NONINTERACTIVE image layer 8 8 0)))
+  (gimp-item-set-lock-content layer FALSE)
+  (gimp-item-set-lock-position layer TRUE)
+  (check-refusals image layer
+                  (list (list "uncrop, locked position" uncrop-proc RUN-NONINTERACTIVE '(20)
+                              "The layer's position and size are locked."))))
+
 ; Uncrop grows a layer: a channel is refused.
 (let* ((made (patterned-image 20 20 GRAY-IMAGE))
        (image (car made))
@@ -102,3 +121,12 @@
                          "Uncrop works on a layer; anchor a floating selection first." image
                          channel (lambda () (plug-in-texloom-uncrop RUN-NONINTERACTIVE image channel
                                                                     20))))
+
+; Run interactively without a display, the dialog cannot open: a message, not a crash.
+(let* ((made (patterned-image 20 20 RGB-IMAGE))
+       (image (car made))
+       (layer (cadr made)))
+  (select-rectangle image 2 2 4 4)
+  (check-refused-cleanly "heal, no display" "Texloom cannot show its dialog: no display is available."
+                         image layer
+                         (lambda () (plug-in-texloom-heal-selection RUN-INTERACTIVE image layer 50 0 0))))
