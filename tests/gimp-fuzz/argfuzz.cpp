@@ -44,7 +44,8 @@ static void query(void)
       {GIMP_PDB_INT32, (gchar *)"seed", (gchar *)"Seed of the random arguments"},
       {GIMP_PDB_INT32, (gchar *)"calls", (gchar *)"Number of calls"},
       {GIMP_PDB_STRING, (gchar *)"procedures", (gchar *)"Procedures to call, comma-separated"},
-      {GIMP_PDB_STRING, (gchar *)"interactive", (gchar *)"Those of them without a dialog"},
+      {GIMP_PDB_STRING, (gchar *)"interactive",
+       (gchar *)"Those of them that may be called in interactive mode"},
   };
   gimp_install_procedure(PLUG_IN_PROC, "Calls procedures with random arguments",
                          "Checks that no call crashes or changes what it may not.", "texloom",
@@ -54,9 +55,9 @@ static void query(void)
 static gboolean load_callees(Fuzzer *f, const gchar *procedures, const gchar *interactive)
 {
   gchar **names = g_strsplit(procedures, ",", -1);
-  gchar **dialogless = g_strsplit(interactive, ",", -1);
+  gchar **interactiveNames = g_strsplit(interactive, ",", -1);
   for (gchar **name = names; *name; name++) {
-    Callee c = {*name, g_strv_contains(dialogless, *name), FALSE, 0, nullptr};
+    Callee c = {*name, g_strv_contains(interactiveNames, *name), FALSE, 0, nullptr};
     gchar *blurb, *help, *author, *copyright, *date;
     GimpPDBProcType type;
     gint nValues;
@@ -72,7 +73,7 @@ static gboolean load_callees(Fuzzer *f, const gchar *procedures, const gchar *in
     f->callees.push_back(c);
   }
   g_strfreev(names);
-  g_strfreev(dialogless);
+  g_strfreev(interactiveNames);
   return !f->callees.empty();
 }
 

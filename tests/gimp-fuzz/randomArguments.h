@@ -24,7 +24,7 @@ struct Arguments {
 };
 
 // wildness: the chance, 0 to 1, that one value is drawn from the wrong values.
-// allowInteractive: run mode 0 may be drawn (the procedure has no dialog).
+// allowInteractive: run mode 0 may be drawn.
 void random_arguments(const GimpParamDef *defs, gint count, const IdPool *pool, gdouble wildness,
                       gboolean allowInteractive, GRand *prng, Arguments *args);
 
