@@ -1,19 +1,69 @@
 // Reading images with gdk-pixbuf, and mask images as selection values.
 #include <cerrno>
 #include <cstdio>
+#include <vector>
 
 #include "exitStatus.h"
 #include "imageFiles.h"
 #include "mapIndex.h"
 #include "messages.h"
+#include "streamEnd.h"
+
+// The largest image read: every side within what the fill orders support, and few enough
+// pixels that the engine's maps of up to 8 bytes a cell stay below 4 GiB. A file's header can
+// claim any size; a larger one is refused before gdk-pixbuf allocates it.
+constexpr gint LARGEST_SIDE = 65535;
+constexpr gint64 LARGEST_PIXEL_COUNT = (gint64)1 << 29;
+
+// What a load went through, beyond gdk-pixbuf's own verdict.
+struct LoadWatch {
+  gboolean sized;
+  gint width, height;
+  gboolean tooLarge;
+  std::vector<gboolean> rowsRead; // rows that the decoder delivered
+  StreamEnd end;
+};
+
+// Some decoders announce the size more than once; the first time counts.
+static void on_size_prepared(GdkPixbufLoader *loader, gint width, gint height, gpointer data)
+{
+  LoadWatch *watch = (LoadWatch *)data;
+  if (watch->sized)
+    return;
+  watch->sized = TRUE;
+  watch->width = width;
+  watch->height = height;
+  watch->tooLarge =
+      width > LARGEST_SIDE || height > LARGEST_SIDE || (gint64)width * height > LARGEST_PIXEL_COUNT;
+  if (watch->tooLarge)
+    gdk_pixbuf_loader_set_size(loader, 0, 0); // the loaders stop at a size of 0
+  else
+    watch->rowsRead.assign(MAX(height, 0), FALSE);
+}
+
+static void on_area_updated(GdkPixbufLoader *, gint, gint y, gint, gint height, gpointer data)
+{
+  LoadWatch *watch = (LoadWatch *)data;
+  for (gint row = MAX(y, 0); row < y + height && row < (gint)watch->rowsRead.size(); row++)
+    watch->rowsRead[row] = TRUE;
+}
+
+static guint count_missing_rows(const LoadWatch *watch)
+{
+  guint missing = 0;
+  for (gboolean read : watch->rowsRead)
+    missing += read ? 0 : 1;
+  return missing;
+}
 
 // The file is opened and read here rather than by gdk-pixbuf, so that a missing or
 // unreadable file is told apart from one that is not an image.
-static gboolean feed_loader(FILE *file, GdkPixbufLoader *loader, GError **error)
+static gboolean feed_loader(FILE *file, GdkPixbufLoader *loader, LoadWatch *watch, GError **error)
 {
   guchar buffer[65536];
   size_t count;
   while ((count = fread(buffer, 1, sizeof buffer, file)) > 0) {
+    stream_end_feed(&watch->end, buffer, count);
     if (!gdk_pixbuf_loader_write(loader, buffer, count, error))
       return FALSE;
   }
@@ -25,6 +75,37 @@ static void report_not_an_image(const char *path, const GError *error)
   report("%s: not an image that can be read (%s)", path, error ? error->message : "no image data");
 }
 
+// gdk-pixbuf accepts a file cut short and hands back an image whose missing rows hold
+// whatever memory held, or rows its decoder made up: both are refused.
+static gboolean check_whole(const char *path, const LoadWatch *watch)
+{
+  if (watch->tooLarge) {
+    report("%s: the image is %dx%d, larger than texloom-cli reads (%d on a side, %" G_GINT64_FORMAT
+           " pixels)",
+           path, watch->width, watch->height, LARGEST_SIDE, LARGEST_PIXEL_COUNT);
+    return FALSE;
+  }
+  if (stream_end_is_cut_short(&watch->end)) {
+    report("%s: the file is cut short: it ends before the image does", path);
+    return FALSE;
+  }
+  const guint missing = count_missing_rows(watch);
+  if (missing > 0) {
+    report("%s: the image is incomplete: %u of its %d rows could not be read", path, missing,
+           watch->height);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+static GdkPixbufLoader *new_watched_loader(LoadWatch *watch)
+{
+  GdkPixbufLoader *loader = gdk_pixbuf_loader_new();
+  g_signal_connect(loader, "size-prepared", G_CALLBACK(on_size_prepared), watch);
+  g_signal_connect(loader, "area-updated", G_CALLBACK(on_area_updated), watch);
+  return loader;
+}
+
 int load_image(const char *path, GdkPixbuf **pixbuf)
 {
   *pixbuf = nullptr;
@@ -33,17 +114,21 @@ int load_image(const char *path, GdkPixbuf **pixbuf)
     report("%s: %s", path, g_strerror(errno));
     return EXIT_STATUS_FAILURE;
   }
-  GdkPixbufLoader *loader = gdk_pixbuf_loader_new();
+  LoadWatch watch = {FALSE, 0, 0, FALSE, {}, {}};
+  stream_end_init(&watch.end);
+  GdkPixbufLoader *loader = new_watched_loader(&watch);
   GError *error = nullptr;
-  gboolean ok = feed_loader(file, loader, &error);
+  gboolean ok = feed_loader(file, loader, &watch, &error);
   const int readError = ferror(file) ? errno : 0;
   fclose(file);
   const gboolean closed = gdk_pixbuf_loader_close(loader, ok ? &error : nullptr);
   if (readError != 0)
     report("%s: %s", path, g_strerror(readError));
+  else if (watch.tooLarge)
+    check_whole(path, &watch);
   else if (!ok || !closed || gdk_pixbuf_loader_get_pixbuf(loader) == nullptr)
     report_not_an_image(path, error);
-  else
+  else if (check_whole(path, &watch))
     *pixbuf = GDK_PIXBUF(g_object_ref(gdk_pixbuf_loader_get_pixbuf(loader)));
   g_clear_error(&error);
   g_object_unref(loader);

@@ -74,6 +74,51 @@ TEST(MatchWeighting, TablesAreSymmetricAndGrowWithTheDifference)
   }
 }
 
+// Scripts can pass any double. Settings at the ends of the range once made the quotient NaN
+// or the product too large for 32 bits, and converting those to integers is undefined; the
+// tables keep their invariants and take the limits instead.
+TEST(MatchWeighting, SettingsOutsideTheRangeGiveTheLimits)
+{
+  struct Case {
+    const char *name;
+    gfloat sensitivity;
+    guint imageAt1, imageAt128; // 0 and 65535 at d = 0 and d = 256 always
+  };
+  const Case cases[] = {
+      {"zero", 0.0f, 65535, 65535}, {"negative zero", -0.0f, 65535, 65535},
+      {"NaN", NAN, 65535, 65535},   {"infinite", INFINITY, 0, 16383},
+      {"huge", 1e30f, 0, 16383},    {"negative is as positive", -1.0f, 1, 21097},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.name);
+    Tables t;
+    quantizeImageMetricFunc(c.sensitivity, t.image);
+    EXPECT_EQ(t.image[256], 0u);
+    EXPECT_EQ(t.image[257], c.imageAt1);
+    EXPECT_EQ(t.image[256 - 128], c.imageAt128);
+    EXPECT_EQ(t.image[0], 65535u);
+  }
+}
+
+TEST(MatchWeighting, MapWeightsOutsideTheRangeCostNothingOrSaturate)
+{
+  for (gfloat weight : {-1.0f, -INFINITY, NAN}) {
+    SCOPED_TRACE(weight);
+    Tables t;
+    quantizeMapMetricFunc(weight, t.map);
+    for (guint k = 0; k < METRIC_TABLE_SIZE; k++)
+      EXPECT_EQ(t.map[k], 0u) << k;
+  }
+  for (gfloat weight : {1e30f, INFINITY}) {
+    SCOPED_TRACE(weight);
+    Tables t;
+    quantizeMapMetricFunc(weight, t.map);
+    EXPECT_EQ(t.map[256], 0u);
+    EXPECT_EQ(t.map[257], G_MAXUINT);
+    EXPECT_EQ(t.map[0], G_MAXUINT);
+  }
+}
+
 TEST(MatchWeighting, NegLnCauchy)
 {
   EXPECT_DOUBLE_EQ(proportionToNegLnCauchy(0, 2.0f), 0.0);

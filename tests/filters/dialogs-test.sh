@@ -29,16 +29,25 @@ answers=("Heal Selection:alt+c" "Heal Selection:alt+o" "Uncrop:alt+c" "Uncrop:al
 "$harness" "$@" &
 gimp_pid=$!
 
+# TRUE while the window with this id is still shown under this title.
+still_shown() {
+  xdotool search --onlyvisible --name "^$1\$" 2>/dev/null | grep -qx "$2"
+}
+
+# Under load a key can reach the window before it takes the focus, and a window found during
+# its mapping can vanish again (BadWindow): the same window is answered again until it goes.
 answer() {
   local title=$1 key=$2 shot=$3 id
   id=$(timeout 120 xdotool search --sync --onlyvisible --name "^$title\$" | head -1) || return 1
   sleep 1 # let the dialog draw itself before it is photographed
   import -window root "$shots/$shot.png"
-  xdotool windowfocus --sync "$id"
-  xdotool key "$key"
-  for _ in $(seq 100); do
-    xdotool search --onlyvisible --name "^$title\$" >/dev/null || return 0
-    sleep 0.2
+  for _ in 1 2 3; do
+    xdotool windowfocus --sync "$id" 2>/dev/null || true
+    xdotool key "$key" 2>/dev/null || true
+    for _ in $(seq 100); do
+      still_shown "$title" "$id" || return 0
+      sleep 0.2
+    done
   done
   return 1
 }

@@ -1,0 +1,331 @@
+// One fuzz case of the engine: turns arbitrary bytes into maps, a cell layout and settings,
+// runs engine once, and checks what engine promises its caller. Shared by the libFuzzer
+// target and by the test that replays the stored corpus in every build.
+#pragma once
+
+#include <algorithm>
+#include <atomic>
+#include <cfloat>
+#include <climits>
+#include <cmath>
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <glib.h>
+
+#include "engine.h"
+#include "mapIndex.h"
+
+namespace enginefuzz
+{
+
+// The largest side of a fuzzed map: big enough for every fill order and tiling to matter,
+// small enough for thousands of runs a second.
+constexpr guint MAX_SIDE = 40;
+
+// Reads the input front to back; past its end every read gives 0, so any input decodes.
+struct ByteReader {
+  const uint8_t *data;
+  size_t size;
+  size_t at;
+};
+
+inline uint8_t next_byte(ByteReader *reader)
+{
+  return reader->at < reader->size ? reader->data[reader->at++] : 0;
+}
+
+inline uint64_t next_u64(ByteReader *reader)
+{
+  uint64_t value = 0;
+  for (int i = 0; i < 8; i++)
+    value = value << 8 | next_byte(reader);
+  return value;
+}
+
+// Doubles: a value worth trying (in range, at the edges, NaN, infinities) or raw bits.
+inline double next_double(ByteReader *reader, const double (&table)[16])
+{
+  const uint8_t choice = next_byte(reader);
+  if (choice < 192)
+    return table[choice % 16];
+  const uint64_t bits = next_u64(reader);
+  double value;
+  memcpy(&value, &bits, sizeof value);
+  return value;
+}
+
+constexpr double MAP_WEIGHTS[16] = {0.5,     0.01,    1.0,     0.0,      -0.0,      -1.0,
+                                    1e-30,   1e30,    NAN,     INFINITY, -INFINITY, DBL_MAX,
+                                    DBL_MIN, 16383.0, 16385.0, 0.25};
+constexpr double SENSITIVITIES[16] = {0.117,  0.01,  1.0,    0.0,      -0.0,      -0.117,
+                                      1e-30,  1e30,  NAN,    INFINITY, -INFINITY, DBL_MAX,
+                                      5e-324, 1e-45, 3.5e38, 100.0};
+constexpr int FLAGS[8] = {0, 1, 0, 1, 2, -1, INT_MIN, INT_MAX};
+constexpr int CONTEXT_TYPES[8] = {INT_MIN, INT_MAX, -1000, 1000, 9, -1, 0, 8};
+constexpr unsigned PATCH_SIZES[8] = {64, 65, UINT_MAX, 0x80000000u, 1000, 63, 1, 0};
+// Up to the plug-in's default of 200 and a little over: a thousand probes on a 40 x 40 target
+// take seconds under the sanitizers and find nothing that fewer do not.
+constexpr unsigned PROBE_COUNTS[8] = {0, 1, 200, 300, 64, 0, 1, 2};
+
+// How a stream byte becomes a selection value. Plain bytes would almost never give 255,
+// the only value that makes a corpus pixel usable.
+enum SelectionStyle { MIXED = 0, ALL_FULL = 1, ALL_NONE = 2, RAW = 3 };
+
+inline uint8_t target_selection(SelectionStyle style, uint8_t v)
+{
+  switch (style) {
+  case ALL_FULL:
+    return 255;
+  case ALL_NONE:
+    return 0;
+  case RAW:
+    return v;
+  case MIXED:
+    break;
+  }
+  const uint8_t kinds[4] = {0, 255, 0, (uint8_t)(v >> 2)};
+  return kinds[v & 3];
+}
+
+inline uint8_t corpus_selection(SelectionStyle style, uint8_t v)
+{
+  if (style == MIXED) {
+    const uint8_t kinds[4] = {255, 255, 0, (uint8_t)(1 + v % 254)};
+    return kinds[v & 3];
+  }
+  return target_selection(style, v);
+}
+
+// Alpha 0 and 255 are the values the engine treats specially; give them a fair share.
+inline uint8_t alpha_value(uint8_t v)
+{
+  const uint8_t kinds[4] = {0, 255, v, v};
+  return kinds[v & 3];
+}
+
+// Everything one engine call takes, decoded from the input.
+struct Case {
+  TImageSynthParameters parameters;
+  TFormatIndices indices;
+  Map target;
+  Map corpus;
+  int cancelMode; // 0: never, 1: set before the call, 2: set by the first progress report
+};
+
+inline void decode_layout(ByteReader *reader, TFormatIndices *indices)
+{
+  const uint8_t b = next_byte(reader);
+  const guint colours = (b & 1) ? 3 : 1;
+  const gboolean alphaTarget = (b >> 1) & 1;
+  const gboolean alphaCorpus = (b >> 2) & 1;
+  const guint mapChannels[3] = {0, 1, 3};
+  const guint maps = mapChannels[(b >> 3) % 3];
+  prepareImageFormatIndices(indices, colours, maps, alphaTarget, alphaCorpus, maps != 0);
+}
+
+inline void decode_parameters(ByteReader *reader, TImageSynthParameters *p)
+{
+  p->isMakeSeamlesslyTileableHorizontally = FLAGS[next_byte(reader) & 7];
+  p->isMakeSeamlesslyTileableVertically = FLAGS[next_byte(reader) & 7];
+  const uint8_t context = next_byte(reader);
+  p->matchContextType = context < 224 ? context % 13 - 2 : CONTEXT_TYPES[context & 7];
+  p->mapWeight = next_double(reader, MAP_WEIGHTS);
+  p->sensitivityToOutliers = next_double(reader, SENSITIVITIES);
+  const uint8_t patch = next_byte(reader);
+  p->patchSize = patch < 200 ? patch % 70 : PATCH_SIZES[patch & 7];
+  const uint8_t probes = next_byte(reader);
+  p->maxProbeCount = probes < 224 ? probes % 32 : PROBE_COUNTS[probes & 7];
+}
+
+// Fills every cell of map from the pixel stream, cycling through it.
+inline void fill_map(Map *map, const TFormatIndices *indices, gboolean hasAlpha, bool isCorpus,
+                     SelectionStyle style, const std::vector<uint8_t> &stream, size_t *at)
+{
+  for (guint y = 0; y < map->height; y++)
+    for (guint x = 0; x < map->width; x++) {
+      Pixelel *cell = pixmap_index(map, Coordinates{(gint)x, (gint)y});
+      for (guint k = 0; k < indices->total_bpp; k++) {
+        const uint8_t v = stream.empty() ? 0 : stream[(*at)++ % stream.size()];
+        cell[k] = v;
+        if (k == 0)
+          cell[k] = isCorpus ? corpus_selection(style, v) : target_selection(style, v);
+        else if (hasAlpha && k == indices->alpha_bip && k >= indices->colorEndBip)
+          cell[k] = alpha_value(v);
+      }
+    }
+}
+
+inline void decode_case(const uint8_t *data, size_t size, Case *c)
+{
+  ByteReader reader = {data, size, 0};
+  decode_layout(&reader, &c->indices);
+  const guint tw = next_byte(&reader) % (MAX_SIDE + 1);
+  const guint th = next_byte(&reader) % (MAX_SIDE + 1);
+  const guint cw = next_byte(&reader) % (MAX_SIDE + 1);
+  const guint ch = next_byte(&reader) % (MAX_SIDE + 1);
+  decode_parameters(&reader, &c->parameters);
+  c->cancelMode = next_byte(&reader) % 8;
+  c->cancelMode = c->cancelMode < 6 ? 0 : c->cancelMode - 5;
+  const SelectionStyle targetStyle = (SelectionStyle)(next_byte(&reader) % 4);
+  const SelectionStyle corpusStyle = (SelectionStyle)(next_byte(&reader) % 4);
+  const std::vector<uint8_t> stream(data + reader.at, data + size);
+  size_t at = 0;
+  new_pixmap(&c->target, tw, th, c->indices.total_bpp);
+  new_pixmap(&c->corpus, cw, ch, c->indices.total_bpp);
+  fill_map(&c->target, &c->indices, c->indices.isAlphaTarget, false, targetStyle, stream, &at);
+  fill_map(&c->corpus, &c->indices, c->indices.isAlphaSource, true, corpusStyle, stream, &at);
+}
+
+inline std::vector<uint8_t> map_bytes(const Map *map)
+{
+  const size_t n = (size_t)map->width * map->height * map->depth;
+  const uint8_t *bytes = (const uint8_t *)map->data->data;
+  return std::vector<uint8_t>(bytes, bytes + n);
+}
+
+inline bool is_usable_corpus(const Case *c, const Pixelel *cell)
+{
+  return cell[0] == 255 && (!c->indices.isAlphaSource || cell[c->indices.alpha_bip] != 0);
+}
+
+// The code engine must give: its checks in the order the engine makes them.
+inline int expected_result(const Case *c)
+{
+  if (c->parameters.patchSize > 64)
+    return IMAGE_SYNTH_ERROR_PATCH_SIZE_EXCEEDED;
+  const std::vector<uint8_t> t = map_bytes(&c->target);
+  bool anyTarget = false;
+  for (size_t i = 0; i < t.size(); i += c->target.depth)
+    anyTarget = anyTarget || t[i] != 0;
+  if (!anyTarget)
+    return IMAGE_SYNTH_ERROR_EMPTY_TARGET;
+  const std::vector<uint8_t> s = map_bytes(&c->corpus);
+  bool anyCorpus = false;
+  for (size_t i = 0; i < s.size(); i += c->corpus.depth)
+    anyCorpus = anyCorpus || is_usable_corpus(c, &s[i]);
+  if (!anyCorpus)
+    return IMAGE_SYNTH_ERROR_EMPTY_CORPUS;
+  if (c->parameters.matchContextType < 0 || c->parameters.matchContextType > 8)
+    return IMAGE_SYNTH_ERROR_MATCH_CONTEXT_TYPE_RANGE;
+  return IMAGE_SYNTH_SUCCESS;
+}
+
+// What the progress callback saw. It must run on a worker thread, never on two at once, and
+// each percentage must be above the one before.
+struct ProgressLog {
+  GThread *caller;
+  int *cancelFlag;
+  int cancelMode;
+  std::atomic<int> calls;
+  std::atomic<int> inside;
+  std::atomic<int> last;
+  std::atomic<bool> broken;
+  char why[160];
+};
+
+inline void on_progress(int percent, void *context)
+{
+  ProgressLog *log = (ProgressLog *)context;
+  if (log->inside.fetch_add(1) != 0 && !log->broken.exchange(true))
+    g_snprintf(log->why, sizeof log->why, "progress callback entered by two threads");
+  if (g_thread_self() == log->caller && !log->broken.exchange(true))
+    g_snprintf(log->why, sizeof log->why, "progress callback on the calling thread");
+  if (percent <= log->last.load() && !log->broken.exchange(true))
+    g_snprintf(log->why, sizeof log->why, "progress %d after %d", percent, log->last.load());
+  log->last = percent;
+  if (log->cancelMode == 2)
+    std::atomic_ref<int>(*log->cancelFlag).store(1);
+  log->calls++;
+  log->inside--;
+}
+
+inline uint32_t colour_key(const Pixelel *cell, guint colorEndBip)
+{
+  uint32_t key = 0;
+  for (guint k = 1; k < colorEndBip; k++)
+    key = key << 8 | cell[k];
+  return key;
+}
+
+// A corpus cell whose colour a synthesized cell may take. The engine promises a fully
+// selected one; a transparent one is reached through a neighbour's source, so it counts too,
+// unless TEXLOOM_FUZZ_OPAQUE_SOURCES is set in the environment.
+inline bool is_source_corpus(const Case *c, const Pixelel *cell)
+{
+  static const bool opaqueOnly = g_getenv("TEXLOOM_FUZZ_OPAQUE_SOURCES") != nullptr;
+  return opaqueOnly ? is_usable_corpus(c, cell) : cell[0] == 255;
+}
+
+// After a success: only colour pixelels of selected cells changed, and each changed cell
+// holds the colour of a fully selected corpus cell.
+inline bool check_success(const Case *c, const std::vector<uint8_t> &before, std::string *why)
+{
+  const guint depth = c->target.depth;
+  const guint colorEnd = c->indices.colorEndBip;
+  const std::vector<uint8_t> corpus = map_bytes(&c->corpus);
+  std::set<uint32_t> sources;
+  for (size_t i = 0; i < corpus.size(); i += depth)
+    if (is_source_corpus(c, &corpus[i]))
+      sources.insert(colour_key(&corpus[i], colorEnd));
+  const std::vector<uint8_t> after = map_bytes(&c->target);
+  for (size_t cell = 0; cell < after.size() / depth; cell++) {
+    const uint8_t *was = &before[cell * depth];
+    const uint8_t *now = &after[cell * depth];
+    if (memcmp(was, now, depth) == 0)
+      continue;
+    const bool outsideColour =
+        memcmp(was, now, 1) != 0 || memcmp(was + colorEnd, now + colorEnd, depth - colorEnd) != 0;
+    if (outsideColour || was[0] == 0) {
+      *why = "cell " + std::to_string(cell) + " changed outside the selected colour pixelels";
+      return false;
+    }
+    if (!sources.count(colour_key(now, colorEnd))) {
+      *why = "cell " + std::to_string(cell) + " holds a colour no source corpus cell has";
+      return false;
+    }
+  }
+  return true;
+}
+
+// Runs one case; false with a reason when engine broke a promise. Process-fatal faults
+// (sanitizer reports, assertions, leaks) end the process instead.
+inline bool run_case(const uint8_t *data, size_t size, std::string *why)
+{
+  Case c = {};
+  decode_case(data, size, &c);
+  const int expected = expected_result(&c);
+  const std::vector<uint8_t> targetBefore = map_bytes(&c.target);
+  const std::vector<uint8_t> corpusBefore = map_bytes(&c.corpus);
+  int cancelFlag = c.cancelMode == 1;
+  ProgressLog log{g_thread_self(), &cancelFlag, c.cancelMode, {0}, {0}, {0}, {false}, {}};
+  const int result =
+      engine(c.parameters, &c.indices, &c.target, &c.corpus, on_progress, &log, &cancelFlag);
+  bool ok = true;
+  if (result != expected) {
+    *why = "engine gave " + std::to_string(result) + ", expected " + std::to_string(expected);
+    ok = false;
+  } else if (map_bytes(&c.corpus) != corpusBefore) {
+    *why = "the corpus map changed";
+    ok = false;
+  } else if (log.broken) {
+    *why = log.why;
+    ok = false;
+  } else if (result != IMAGE_SYNTH_SUCCESS && map_bytes(&c.target) != targetBefore) {
+    *why = "the target map changed on a failure";
+    ok = false;
+  } else if (result != IMAGE_SYNTH_SUCCESS && log.calls != 0) {
+    *why = "progress reported on a failure";
+    ok = false;
+  } else if (result == IMAGE_SYNTH_SUCCESS) {
+    ok = check_success(&c, targetBefore, why);
+  }
+  free_map(&c.target);
+  free_map(&c.corpus);
+  return ok;
+}
+
+} // namespace enginefuzz

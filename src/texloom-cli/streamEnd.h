@@ -1,0 +1,30 @@
+// Follows the structure of a PNG or JPEG file as it is read, to tell a whole file from one
+// that was cut short: gdk-pixbuf hands back a truncated JPEG with its missing rows made up,
+// and an interlaced PNG with rows only partly written, without a word.
+#pragma once
+
+#include <cstddef>
+
+#include <glib.h>
+
+enum StreamKind { STREAM_UNKNOWN, STREAM_PNG, STREAM_JPEG };
+
+struct StreamEnd {
+  StreamKind kind;
+  int state;
+  guchar lead[8];    // the first bytes, which tell the kind
+  guint leadSize;    // how many of them have been read
+  guint64 toSkip;    // bytes of the current chunk or segment still to pass over
+  guint32 header;    // the bytes of a length field or chunk header read so far
+  guint headerSize;  // how many
+  guint8 marker;     // the JPEG marker whose segment is being read
+  gboolean lastPart; // the PNG chunk being read is the end chunk
+  gboolean ended;    // the end chunk or marker has been read whole
+  gboolean lost;     // the bytes stopped making sense; the decoder will say why
+};
+
+void stream_end_init(StreamEnd *stream);
+// Takes the next count bytes of the file.
+void stream_end_feed(StreamEnd *stream, const guchar *data, size_t count);
+// TRUE when the file was a PNG or JPEG that stopped before its end chunk or end marker.
+gboolean stream_end_is_cut_short(const StreamEnd *stream);
