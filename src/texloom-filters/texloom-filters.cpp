@@ -7,13 +7,12 @@
 #include <libgimp/gimpui.h>
 
 #include "filterDialog.h"
+#include "texloom-catalogue.h"
 #include "healSelection.h"
 #include "renderTexture.h"
 #include "uncrop.h"
 
 #define PLUG_IN_BINARY "texloom-filters"
-#define TEXLOOM_DOMAIN "texloom"
-#define TEXLOOM_LOCALE_DIR "/usr/local/share/locale"
 
 // The host reads the return values after run has returned.
 static GimpParam return_values[2];
@@ -142,9 +141,7 @@ static void call_procedure(const FilterProcedure *procedure, gint nparams, const
 static void run(const gchar *name, gint nparams, const GimpParam *param, gint *nreturn_vals,
                 GimpParam **return_vals)
 {
-  bindtextdomain(TEXLOOM_DOMAIN, TEXLOOM_LOCALE_DIR);
-  bind_textdomain_codeset(TEXLOOM_DOMAIN, "UTF-8");
-  textdomain(TEXLOOM_DOMAIN);
+  bind_texloom_catalogue();
 
   FilterOutcome outcome = FILTER_SUCCESS;
   const FilterProcedure *procedure = find_procedure(name);

@@ -5,13 +5,10 @@
 #include <libgimp/gimp.h>
 #include <libgimp/gimpui.h>
 
+#include "texloom-catalogue.h"
 #include "texloom-dialog.h"
 #include "texloom-gui-call.h"
 #include "texloom-parameters.h"
-
-// The message catalogue, also registered with the host for the menu label.
-#define TEXLOOM_GETTEXT_DOMAIN "texloom"
-#define TEXLOOM_LOCALE_DIR "/usr/local/share/locale"
 
 static void query();
 static void run(const gchar *name, gint nparams, const GimpParam *param, gint *nreturn_vals,
@@ -26,20 +23,13 @@ const GimpPlugInInfo PLUG_IN_INFO = {
 
 static void query()
 {
-  gimp_plugin_domain_register(TEXLOOM_GETTEXT_DOMAIN, TEXLOOM_LOCALE_DIR);
+  gimp_plugin_domain_register(TEXLOOM_DOMAIN, TEXLOOM_LOCALE_DIR);
   gimp_install_procedure(TEXLOOM_CONTROLS_PROC,
                          "Make tiles, apply themes, render texture, remove features, etc.",
                          "The texloom control panel.", "The texloom developers",
                          "The texloom developers", "2010", "_Texloom...", "RGB*, GRAY*",
                          GIMP_PLUGIN, TEXLOOM_PARAMETER_COUNT, 0, texloom_paramdefs, nullptr);
   gimp_plugin_menu_register(TEXLOOM_CONTROLS_PROC, "<Image>/Filters/Map");
-}
-
-static void bind_catalogue()
-{
-  bindtextdomain(TEXLOOM_GETTEXT_DOMAIN, TEXLOOM_LOCALE_DIR);
-  bind_textdomain_codeset(TEXLOOM_GETTEXT_DOMAIN, "UTF-8");
-  textdomain(TEXLOOM_GETTEXT_DOMAIN);
 }
 
 // FALSE when no display can be opened: the caller then fails cleanly instead of letting GTK
@@ -96,7 +86,7 @@ static void run(const gchar *, gint nparams, const GimpParam *param, gint *nretu
   *return_vals = values;
   values[0].type = GIMP_PDB_STATUS;
   values[0].data.d_status = GIMP_PDB_SUCCESS;
-  bind_catalogue();
+  bind_texloom_catalogue();
 
   TGimpAdapterParameters parameters;
   if (!obtain_settings(nparams, param, &parameters)) {

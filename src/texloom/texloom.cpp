@@ -10,12 +10,10 @@
 #include "imageFormatIndicies.h"
 #include "adaptGimp.h"
 #include "adaptParameters.h"
+#include "texloom-catalogue.h"
 #include "texloom-parameters.h"
 #include "texloom-pdb.h"
 #include "texloom.h"
-
-#define TEXLOOM_DOMAIN "texloom"
-#define TEXLOOM_LOCALEDIR "/usr/local/share/locale"
 
 // The engine's largest patch.
 constexpr gint32 MAX_NEIGHBOURS = 64;
@@ -282,9 +280,7 @@ static void fail(gint *nreturn_vals, const gchar *message)
 void run(const gchar *, gint nparams, const GimpParam *param, gint *nreturn_vals,
          GimpParam **return_vals)
 {
-  bindtextdomain(TEXLOOM_DOMAIN, TEXLOOM_LOCALEDIR);
-  bind_textdomain_codeset(TEXLOOM_DOMAIN, "UTF-8");
-  textdomain(TEXLOOM_DOMAIN);
+  bind_texloom_catalogue();
 
   *nreturn_vals = 1;
   *return_vals = return_values;
