@@ -54,11 +54,16 @@ inline guchar hasValueBit(Coordinates coords)
 // Any non-zero value sets the bit, 0 clears it.
 inline void setHasValue(Coordinates *coords, guchar value, Map *hasValueMap)
 {
+  const std::atomic_ref<guchar> byte = hasValueByte(*coords, hasValueMap);
+  const guchar bit = hasValueBit(*coords);
+  // A bit that already holds its value is left alone: every later pass sets every bit again,
+  // and a write, even of the same value, takes the cache line from the workers reading it.
+  if ((byte.load(std::memory_order_relaxed) & bit) == (value != 0 ? bit : 0))
+    return;
   if (value != 0)
-    hasValueByte(*coords, hasValueMap).fetch_or(hasValueBit(*coords), std::memory_order_relaxed);
+    byte.fetch_or(bit, std::memory_order_relaxed);
   else
-    hasValueByte(*coords, hasValueMap)
-        .fetch_and((guchar)~hasValueBit(*coords), std::memory_order_relaxed);
+    byte.fetch_and((guchar)~bit, std::memory_order_relaxed);
 }
 
 inline gboolean getHasValue(Coordinates coords, Map *hasValueMap)

@@ -36,19 +36,20 @@ void freeWorkerGenerators(GRand *workerPrngs[])
 // One pass over the indices from startTargetIndex to endTargetIndex (excluded); returns how
 // many target points changed.
 //
-// Threads: worker k owns synthArgs[k], its generator and the target points k + start,
-// k + start + 8, ... of the pass (their colour, source and has-value cells). Shared among the
-// workers: the colour pixelels and sources of the target points, changed together under the
-// cell's synthesis lock and read as one pair by the workers that gather them as neighbours,
-// against the lock's count of changes (cells outside the selection never change and are read
-// as they stand);
-// the has-value and recent-prober cells, used only atomically; the corpus map, the point
-// lists, the tables and the settings, which nothing writes during a pass; the progress record,
-// which only worker 0 reaches, since every pass starts at index 0 and reports fall on
-// multiples of 4096. The join of all eight publishes a pass's changes to the next one.
+// Threads: worker k owns synthArgs[k], its generator and the target points that it takes from
+// the pass's share (their colour, source and has-value cells); the share hands each index to
+// one worker. Shared among the workers: the colour pixelels and sources of the target points,
+// changed together under the cell's synthesis lock and read as one pair by the workers that
+// gather them as neighbours, against the lock's count of changes (cells outside the selection
+// never change and are read as they stand); the has-value and recent-prober cells and the
+// share, used only atomically; the corpus map, the point lists, the tables and the settings,
+// which nothing writes during a pass; the progress record, which only worker 0 reports to.
+// The join of all eight publishes a pass's changes to the next one.
 gulong runPass(const SynthArgs *run, GRand *workerPrngs[], guint startTargetIndex,
                guint endTargetIndex)
 {
+  TPassShare share;
+  startPassShare(&share);
   SynthArgs synthArgs[SYNTH_THREAD_COUNT];
   GThread *threads[SYNTH_THREAD_COUNT];
   for (guint threadIndex = 0; threadIndex < SYNTH_THREAD_COUNT; threadIndex++) {
@@ -57,7 +58,7 @@ gulong runPass(const SynthArgs *run, GRand *workerPrngs[], guint startTargetInde
                 run->recentProberMap, run->hasValueMap, run->sourceOfMap, run->targetPoints,
                 run->corpusPoints, run->sortedOffsets, workerPrngs[threadIndex],
                 run->corpusTargetMetric, run->mapsMetric, run->deepProgressCallback,
-                run->progressRecord, run->cancelFlag);
+                run->progressRecord, run->cancelFlag, &share);
   }
   gulong betters = 0;
   for (guint threadIndex = 0; threadIndex < SYNTH_THREAD_COUNT; threadIndex++) {
@@ -91,7 +92,7 @@ void refiner(TImageSynthParameters parameters, TFormatIndices *indices, Map *tar
   newSynthesisArgs(&run, &parameters, 0, 0, 0, indices, targetMap, corpusMap, recentProberMap,
                    hasValueMap, sourceOfMap, targetPoints, corpusPoints, sortedOffsets, nullptr,
                    corpusTargetMetric, mapsMetric, deepProgressCallback, &progressRecord,
-                   cancelFlag);
+                   cancelFlag, nullptr);
   for (guint pass = 0; pass < PASS_COUNT; pass++) {
     const gulong betters =
         runPass(&run, workerPrngs, repetition_params[pass][0], repetition_params[pass][1]);
@@ -108,16 +109,16 @@ void startThread(SynthArgs *args, GThread **thread, guint threadIndex, guint sta
                  TSourceMap *sourceOfMap, pointVector targetPoints, TCorpusPoints *corpusPoints,
                  TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
                  guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),
-                 ProgressRecordT *progressRecord, int *cancelFlag)
+                 ProgressRecordT *progressRecord, int *cancelFlag, TPassShare *share)
 {
   newSynthesisArgs(args, parameters, threadIndex, start, end, indices, targetMap, corpusMap,
                    recentProberMap, hasValueMap, sourceOfMap, targetPoints, corpusPoints,
                    sortedOffsets, prng, corpusTargetMetric, mapsMetric, deepProgressCallback,
-                   progressRecord, cancelFlag);
+                   progressRecord, cancelFlag, share);
   GError *error = nullptr;
   *thread = g_thread_try_new(nullptr, synthesisThread, args, &error);
   if (*thread == nullptr) {
-    // The pass goes on without this worker; its share waits for the next pass.
+    // The pass goes on without this worker: the others take the indices it would have taken.
     g_printf("Error creating thread: %s\n", error->message);
     g_error_free(error);
   }
@@ -130,7 +131,7 @@ void newSynthesisArgs(SynthArgs *args, TImageSynthParameters *parameters, guint 
                       TCorpusPoints *corpusPoints, TSortedOffsets *sortedOffsets, GRand *prng,
                       gushort *corpusTargetMetric, guint *mapsMetric,
                       void (*deepProgressCallback)(ProgressRecordT *),
-                      ProgressRecordT *progressRecord, int *cancelFlag)
+                      ProgressRecordT *progressRecord, int *cancelFlag, TPassShare *share)
 {
   args->parameters = parameters;
   args->threadIndex = threadIndex;
@@ -151,6 +152,7 @@ void newSynthesisArgs(SynthArgs *args, TImageSynthParameters *parameters, guint 
   args->deepProgressCallback = deepProgressCallback;
   args->progressRecord = progressRecord;
   args->cancelFlag = cancelFlag;
+  args->share = share;
 }
 
 gpointer synthesisThread(gpointer uncastArgs)
@@ -161,6 +163,6 @@ gpointer synthesisThread(gpointer uncastArgs)
                  args->indices, args->targetMap, args->corpusMap, args->recentProberMap,
                  args->hasValueMap, args->sourceOfMap, args->targetPoints, args->corpusPoints,
                  args->sortedOffsets, args->prng, args->corpusTargetMetric, args->mapsMetric,
-                 args->deepProgressCallback, args->progressRecord, args->cancelFlag);
+                 args->deepProgressCallback, args->progressRecord, args->cancelFlag, args->share);
   return GUINT_TO_POINTER(betters);
 }

@@ -1,5 +1,5 @@
 // The refiner: runs the synthesis passes over the ordered target points, each pass on eight
-// worker threads that share its indices by interleaving.
+// worker threads that take its indices one at a time.
 #pragma once
 
 #include <glib.h>
@@ -9,6 +9,7 @@
 #include "engineParams.h"
 #include "imageFormatIndicies.h"
 #include "map.h"
+#include "passShare.h"
 #include "progress.h"
 #include "recentProber.h"
 #include "sortedOffsets.h"
@@ -34,6 +35,7 @@ struct synthArgsStruct {
   void (*deepProgressCallback)(ProgressRecordT *);
   ProgressRecordT *progressRecord;
   int *cancelFlag;
+  TPassShare *share; // the pass's indices, shared by its workers
 };
 typedef struct synthArgsStruct SynthArgs;
 
@@ -57,7 +59,7 @@ void startThread(SynthArgs *args, GThread **thread, guint threadIndex, guint sta
                  TSourceMap *sourceOfMap, pointVector targetPoints, TCorpusPoints *corpusPoints,
                  TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
                  guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),
-                 ProgressRecordT *progressRecord, int *cancelFlag);
+                 ProgressRecordT *progressRecord, int *cancelFlag, TPassShare *share);
 
 // Stores every argument in the field of the same name.
 void newSynthesisArgs(SynthArgs *args, TImageSynthParameters *parameters, guint threadIndex,
@@ -67,7 +69,7 @@ void newSynthesisArgs(SynthArgs *args, TImageSynthParameters *parameters, guint 
                       TCorpusPoints *corpusPoints, TSortedOffsets *sortedOffsets, GRand *prng,
                       gushort *corpusTargetMetric, guint *mapsMetric,
                       void (*deepProgressCallback)(ProgressRecordT *),
-                      ProgressRecordT *progressRecord, int *cancelFlag);
+                      ProgressRecordT *progressRecord, int *cancelFlag, TPassShare *share);
 
 // A worker's thread body: synthesize on the SynthArgs at uncastArgs; the count of changed
 // target points comes back as the thread's result (GUINT_TO_POINTER).

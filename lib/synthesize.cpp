@@ -219,6 +219,70 @@ gboolean synthesizePoint(const PassContext *pass, guint target_index)
   return changed;
 }
 
+// Who reports a pass's progress, and to where.
+struct Reports {
+  gboolean isReporter; // worker 0 only
+  void (*callback)(ProgressRecordT *);
+  ProgressRecordT *record;
+};
+
+// The reports due before index `upTo`: one for each multiple of 4096 from *nextReport on.
+void reportBefore(const Reports *reports, guint64 *nextReport, guint64 upTo)
+{
+  for (; *nextReport < upTo; *nextReport += PROGRESS_REPORT_PERIOD) {
+    reports->callback(reports->record);
+  }
+}
+
+// The fixed share: worker t's indices are t, t + 8, ... from startTargetIndex, so that only
+// worker 0 meets the multiples of 4096 when a pass starts at 0.
+guint walkInterleaved(const PassContext *pass, const Reports *reports, guint threadIndex,
+                      guint startTargetIndex, guint endTargetIndex, int *cancelFlag)
+{
+  guint repeatCountBetters = 0;
+  for (guint target_index = startTargetIndex + threadIndex % SYNTH_THREAD_COUNT;
+       target_index < endTargetIndex; target_index += SYNTH_THREAD_COUNT) {
+    if (target_index % PROGRESS_REPORT_PERIOD == 0) {
+      reports->callback(reports->record);
+    }
+    if (isCancelRequested(cancelFlag)) {
+      break;
+    }
+    if (synthesizePoint(pass, target_index)) {
+      repeatCountBetters++;
+    }
+  }
+  return repeatCountBetters;
+}
+
+// Indices taken one at a time from the pass's share, so that no worker waits at the end of the
+// pass for one that fell behind. Worker 0 makes every report of the pass, whoever took the
+// index.
+guint walkShared(const PassContext *pass, const Reports *reports, TPassShare *share,
+                 guint startTargetIndex, guint endTargetIndex, int *cancelFlag)
+{
+  guint64 nextReport = ((guint64)startTargetIndex + PROGRESS_REPORT_PERIOD - 1) /
+                       PROGRESS_REPORT_PERIOD * PROGRESS_REPORT_PERIOD;
+  guint repeatCountBetters = 0;
+  for (guint target_index = takeTargetIndex(share, startTargetIndex, endTargetIndex);
+       target_index < endTargetIndex;
+       target_index = takeTargetIndex(share, startTargetIndex, endTargetIndex)) {
+    if (reports->isReporter) {
+      reportBefore(reports, &nextReport, (guint64)target_index + 1);
+    }
+    if (isCancelRequested(cancelFlag)) {
+      return repeatCountBetters;
+    }
+    if (synthesizePoint(pass, target_index)) {
+      repeatCountBetters++;
+    }
+  }
+  if (reports->isReporter) {
+    reportBefore(reports, &nextReport, endTargetIndex);
+  }
+  return repeatCountBetters;
+}
+
 } // namespace
 
 guint synthesize(TImageSynthParameters *parameters, guint threadIndex, guint startTargetIndex,
@@ -227,24 +291,17 @@ guint synthesize(TImageSynthParameters *parameters, guint threadIndex, guint sta
                  pointVector targetPoints, TCorpusPoints *corpusPoints,
                  TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
                  guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),
-                 ProgressRecordT *progressCallbackParams, int *cancelFlag)
+                 ProgressRecordT *progressCallbackParams, int *cancelFlag, TPassShare *share)
 {
   const PassContext pass = {parameters,      indices,       targetMap,   corpusMap,
                             recentProberMap, hasValueMap,   sourceOfMap, targetPoints,
                             corpusPoints,    sortedOffsets, prng,        corpusTargetMetric,
                             mapsMetric};
-  guint repeatCountBetters = 0;
-  for (guint target_index = startTargetIndex + threadIndex % SYNTH_THREAD_COUNT;
-       target_index < endTargetIndex; target_index += SYNTH_THREAD_COUNT) {
-    if (target_index % PROGRESS_REPORT_PERIOD == 0) {
-      deepProgressCallback(progressCallbackParams);
-    }
-    if (isCancelRequested(cancelFlag)) {
-      break;
-    }
-    if (synthesizePoint(&pass, target_index)) {
-      repeatCountBetters++;
-    }
+  const Reports reports = {threadIndex % SYNTH_THREAD_COUNT == 0, deepProgressCallback,
+                           progressCallbackParams};
+  if (share == nullptr) {
+    return walkInterleaved(&pass, &reports, threadIndex, startTargetIndex, endTargetIndex,
+                           cancelFlag);
   }
-  return repeatCountBetters;
+  return walkShared(&pass, &reports, share, startTargetIndex, endTargetIndex, cancelFlag);
 }

@@ -11,11 +11,13 @@
 #include "engineParams.h"
 #include "imageFormatIndicies.h"
 #include "map.h"
+#include "passShare.h"
 #include "progress.h"
 #include "recentProber.h"
 #include "sortedOffsets.h"
 
-// The workers of one pass; worker t takes the indices t, t + 8, t + 16, ... of the pass.
+// The workers of one pass. They take its indices one at a time from the pass's share
+// (passShare.h); without one, worker t takes the indices t, t + 8, t + 16, ... of the pass.
 constexpr guint SYNTH_THREAD_COUNT = 8;
 // The most neighbours a patch holds: the largest patch size the engine accepts.
 constexpr guint MAX_PATCH_NEIGHBORS = 64;
@@ -51,20 +53,26 @@ inline gboolean isCancelRequested(int *cancelFlag)
   return std::atomic_ref<int>(*cancelFlag).load(std::memory_order_relaxed) != 0;
 }
 
-// Synthesizes the target indices startTargetIndex + (threadIndex mod 8), then every eighth
-// one below endTargetIndex, in increasing order. Returns how many of them changed source.
-// Runs concurrently with the other workers of a pass: it writes only its own target points
+// Synthesizes the target indices below endTargetIndex that the worker takes from share, one
+// at a time until none is left; with a null share, the fixed interleaved share instead:
+// startTargetIndex + (threadIndex mod 8), then every eighth one, in increasing order. Returns
+// how many of them changed source.
+// Runs concurrently with the other workers of a pass: it writes only the target points it took
 // (colour pixelels and source changed together through synthesisLocks.h, has-value cells
 // atomically), reads the colour and source of a selected neighbour as one pair, stamps
 // recentProberMap atomically, reads corpusMap, the lists and the tables without locking,
 // and draws its random probes from prng, which must be this worker's own. Before each target
 // point it polls *cancelFlag (written by others atomically) and returns at once when it is
-// non-zero; at every index that is a multiple of 4096 it first calls deepProgressCallback with
-// progressCallbackParams. corpusMap must not be targetMap.
+// non-zero.
+// Progress: only worker 0 (threadIndex mod 8 == 0) calls deepProgressCallback with
+// progressCallbackParams, once for every index of the pass that is a multiple of 4096, in
+// order: with the fixed share just before making that index; with a share just before making
+// the first index it takes at or past it, and for those the others took after its last one,
+// once the share is used up. corpusMap must not be targetMap.
 guint synthesize(TImageSynthParameters *parameters, guint threadIndex, guint startTargetIndex,
                  guint endTargetIndex, TFormatIndices *indices, Map *targetMap, Map *corpusMap,
                  TRecentProber *recentProberMap, Map *hasValueMap, TSourceMap *sourceOfMap,
                  pointVector targetPoints, TCorpusPoints *corpusPoints,
                  TSortedOffsets *sortedOffsets, GRand *prng, gushort *corpusTargetMetric,
                  guint *mapsMetric, void (*deepProgressCallback)(ProgressRecordT *),
-                 ProgressRecordT *progressCallbackParams, int *cancelFlag);
+                 ProgressRecordT *progressCallbackParams, int *cancelFlag, TPassShare *share);

@@ -1,7 +1,9 @@
 // The passes of a whole engine run with the eight workers run one after another instead of
-// side by side: without the interleaving of threads the result is fixed, so these runs pin
-// down everything that the workers compute (the fill order, the neighbourhoods and the order in
-// which they are gathered, the costs, the candidates and their stamps, the counts of changes).
+// side by side, each on its fixed interleaved share of the indices: without the interleaving of
+// threads the result is fixed, so these runs pin down everything that the workers compute (the
+// fill order, the neighbourhoods and the order in which they are gathered, the costs, the
+// candidates and their stamps, the counts of changes). The engine's own passes hand the indices
+// out as the workers come for them; what a worker computes for an index is the same.
 // The digests are those of the engine's first, straightforward implementation (one lock, the
 // full sorted offset table, a list of corpus points): a change of any of them is a change of
 // what the engine produces.
@@ -68,10 +70,11 @@ SerialOutcome run_serially(TImageSynthParameters parameters, TFormatIndices *ind
   for (guint pass = 0; pass < PASS_COUNT; pass++) {
     gulong betters = 0;
     for (guint k = 0; k < SYNTH_THREAD_COUNT; k++)
-      betters += synthesize(&parameters, k, passes[pass][0], passes[pass][1], indices, target,
-                            corpus, &recentProber, &data.hasValueMap, &data.sourceOfMap,
-                            data.targetPoints, &data.corpusPoints, &data.sortedOffsets,
-                            workerPrngs[k], colourCost, mapCost, ignore_report, &progress, &cancel);
+      betters +=
+          synthesize(&parameters, k, passes[pass][0], passes[pass][1], indices, target, corpus,
+                     &recentProber, &data.hasValueMap, &data.sourceOfMap, data.targetPoints,
+                     &data.corpusPoints, &data.sortedOffsets, workerPrngs[k], colourCost, mapCost,
+                     ignore_report, &progress, &cancel, nullptr);
     outcome.changesPerPass.push_back(betters);
     if (isLastPassByChanges(betters, data.targetPoints->len))
       break;

@@ -352,8 +352,8 @@ TEST(SynthesisRun, ProgressGrowsAndComesFromAWorkerThread)
 }
 
 // Cancelled before the call, no point is synthesized; cancelled from the first report, worker 0
-// stops before its first point and the others at their next one. Either way no further pass
-// starts (one report only) and the run counts as a success.
+// stops before making the point it took and the others at their next one. Either way no
+// further pass starts (one report only) and the run counts as a success.
 TEST(SynthesisRun, CancelStopsEveryWorkerAndStartsNoFurtherPass)
 {
   ThousandPoints before;
@@ -366,7 +366,7 @@ TEST(SynthesisRun, CancelStopsEveryWorkerAndStartsNoFurtherPass)
   during.log.cancelFlag = &during.cancel;
   EXPECT_EQ(during.run(settings(0, 10, 20)), IMAGE_SYNTH_SUCCESS);
   EXPECT_EQ(during.log.percents.size(), 1u);
-  EXPECT_GE(during.unsynthesized(), 1000 / (int)SYNTH_THREAD_COUNT) << "worker 0's share";
+  EXPECT_GE(during.unsynthesized(), 1) << "the point that worker 0 took";
 }
 
 // Run in a child: with no room left for a thread's stack no worker starts. Each failure is

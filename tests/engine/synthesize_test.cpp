@@ -1,5 +1,7 @@
 // One worker's pass over hand-made working data: which candidates it proposes, what it writes
 // and what it leaves alone.
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -58,12 +60,31 @@ struct PassRun {
     g_rand_free(prng);
   }
 
-  guint run(guint threadIndex, guint end)
+  // Worker threadIndex's part of a pass over the indices [0, end): with a null share the fixed
+  // interleaved one, otherwise what it takes from share.
+  guint run(guint threadIndex, guint end, TPassShare *share = nullptr, GRand *generator = nullptr,
+            void (*report)(ProgressRecordT *) = count_report)
   {
     return synthesize(&parameters, threadIndex, 0, end, &indices, &target, &corpus, &recentProber,
                       &data.hasValueMap, &data.sourceOfMap, data.targetPoints, &data.corpusPoints,
-                      &data.sortedOffsets, prng, colourCost, mapCost, count_report, &progress,
-                      &cancel);
+                      &data.sortedOffsets, generator != nullptr ? generator : prng, colourCost,
+                      mapCost, report, &progress, &cancel, share);
+  }
+
+  // How many of the first `end` target points hold a value, and whether none after them does.
+  guint valued_prefix(guint end)
+  {
+    guint valued = 0;
+    bool restUnvalued = true;
+    for (guint i = 0; i < data.targetPoints->len; i++) {
+      const bool has =
+          getHasValue(g_array_index(data.targetPoints, Coordinates, i), &data.hasValueMap);
+      if (i < end)
+        valued += has ? 1 : 0;
+      else
+        restUnvalued = restUnvalued && !has;
+    }
+    return restUnvalued ? valued : G_MAXUINT;
   }
 
   // A neighbour that already holds the colour of corpus point source.
@@ -229,14 +250,101 @@ TEST(SynthesizePass, PerfectNeighbourCandidateEndsTheSearch)
 
 TEST(SynthesizePass, SetCancelFlagStopsBeforeTheFirstPointAfterTheReport)
 {
-  PassRun pass(uniform_pixmap(4, 4, 4, 255), coded_corpus(8, 8, 4));
-  pass.parameters.maxProbeCount = 10;
-  pass.cancel = 1;
-  const auto before = pass.snapshot();
-  for (guint threadIndex = 0; threadIndex < SYNTH_THREAD_COUNT; threadIndex++)
-    EXPECT_EQ(pass.run(threadIndex, 16), 0u);
-  EXPECT_EQ(pass.reports, 1);
-  EXPECT_EQ(pass.snapshot(), before);
+  for (const bool shared : {false, true}) {
+    SCOPED_TRACE(shared ? "indices taken from a share" : "interleaved indices");
+    PassRun pass(uniform_pixmap(4, 4, 4, 255), coded_corpus(8, 8, 4));
+    pass.parameters.maxProbeCount = 10;
+    pass.cancel = 1;
+    TPassShare share;
+    startPassShare(&share);
+    const auto before = pass.snapshot();
+    for (guint threadIndex = 0; threadIndex < SYNTH_THREAD_COUNT; threadIndex++)
+      EXPECT_EQ(pass.run(threadIndex, 16, shared ? &share : nullptr), 0u);
+    EXPECT_EQ(pass.reports, 1);
+    EXPECT_EQ(pass.snapshot(), before);
+  }
+}
+
+// Workers run one after another on a pass's share: the first takes every index, in order, and
+// the reports (one per multiple of 4096 below the end) are all worker 0's, even when it comes
+// last and takes nothing.
+TEST(SynthesizePass, SharedPassIsMadeOnceAndReportedByWorkerZero)
+{
+  struct Case {
+    const char *what;
+    std::vector<guint> workers;
+    guint end;
+    int reports;
+  };
+  const Case cases[] = {
+      {"worker 0 alone", {0}, 9000, 3},
+      {"another worker alone reports nothing", {3}, 9000, 0},
+      {"worker 0 after the others took all", {5, 1, 0}, 9000, 3},
+      {"a pass of exactly one report period", {0}, 4096, 1},
+      {"one index past it", {2, 0}, 4097, 2},
+      {"an empty pass", {0, 1}, 0, 0},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    PassRun pass(uniform_pixmap(100, 90, 4, 255), coded_corpus(8, 8, 4));
+    pass.parameters.maxProbeCount = 1;
+    TPassShare share;
+    startPassShare(&share);
+    std::vector<guint> made;
+    for (guint worker : c.workers)
+      made.push_back(pass.run(worker, c.end, &share));
+    EXPECT_EQ(made[0], c.end) << "every point changes from no source to one";
+    for (size_t k = 1; k < made.size(); k++)
+      EXPECT_EQ(made[k], 0u);
+    EXPECT_EQ(pass.valued_prefix(c.end), c.end);
+    EXPECT_EQ(pass.reports, c.reports);
+  }
+}
+
+struct ReporterLog {
+  std::mutex guard;
+  std::vector<std::thread::id> threads;
+};
+
+void log_reporter(ProgressRecordT *record)
+{
+  ReporterLog *log = static_cast<ReporterLog *>(record->context);
+  std::lock_guard<std::mutex> hold(log->guard);
+  log->threads.push_back(std::this_thread::get_id());
+}
+
+// Eight workers on threads of their own, each with its own generator, share one pass: every
+// point is made exactly once and worker 0 makes the pass's three reports itself.
+TEST(SynthesizePass, EightWorkersShareAPassWithoutLosingOrRepeatingAPoint)
+{
+  PassRun pass(uniform_pixmap(100, 90, 4, 255), coded_corpus(8, 8, 4));
+  pass.parameters.maxProbeCount = 5;
+  ReporterLog log;
+  pass.progress.context = &log;
+  TPassShare share;
+  startPassShare(&share);
+  std::vector<guint> made(SYNTH_THREAD_COUNT);
+  std::vector<std::thread::id> ids(SYNTH_THREAD_COUNT);
+  std::vector<GRand *> generators;
+  std::vector<std::thread> workers;
+  for (guint k = 0; k < SYNTH_THREAD_COUNT; k++)
+    generators.push_back(g_rand_new_with_seed(k));
+  for (guint k = 0; k < SYNTH_THREAD_COUNT; k++)
+    workers.emplace_back([&, k] {
+      ids[k] = std::this_thread::get_id();
+      made[k] = pass.run(k, 9000, &share, generators[k], log_reporter);
+    });
+  for (auto &worker : workers)
+    worker.join();
+
+  guint total = 0;
+  for (guint count : made)
+    total += count;
+  EXPECT_EQ(total, 9000u);
+  EXPECT_EQ(pass.valued_prefix(9000), 9000u);
+  EXPECT_EQ(log.threads, std::vector<std::thread::id>(3, ids[0]));
+  for (GRand *generator : generators)
+    g_rand_free(generator);
 }
 
 } // namespace
