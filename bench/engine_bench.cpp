@@ -7,7 +7,8 @@
 //
 //   engine_bench                 every case once
 //   engine_bench heal            only the cases whose name starts with "heal"
-//   engine_bench heal 5          each of them five times: the fastest run and the largest peak
+//   engine_bench heal 5          each of them five times: the fastest run, the largest peak
+//                                and the median synthesis time
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
@@ -284,17 +285,27 @@ bool measure_in_child(const Case &c, Measurement *m)
   return read_ok && m->result == IMAGE_SYNTH_SUCCESS;
 }
 
+double median(std::vector<double> values)
+{
+  std::sort(values.begin(), values.end());
+  const size_t middle = values.size() / 2;
+  return values.size() % 2 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
+}
+
 // The fastest of `repeats` runs (the one least disturbed by other work on the machine), with
-// the largest peak of them all.
+// the largest peak of them all, and the median synthesis time of the runs, which a machine
+// shared with other work moves less than it moves the fastest.
 bool run_case(const Case &c, int repeats)
 {
   Measurement best = {};
+  std::vector<double> synthesisSeconds;
   for (int run = 0; run < repeats; run++) {
     Measurement m;
     if (!measure_in_child(c, &m)) {
       std::printf("%-30s failed (result %d; are the GIMP patterns installed?)\n", c.name, m.result);
       return false;
     }
+    synthesisSeconds.push_back(m.seconds - m.preparationSeconds);
     const double peak = std::max(best.peakBytes, m.peakBytes);
     if (run == 0 || m.seconds < best.seconds)
       best = m;
@@ -303,10 +314,11 @@ bool run_case(const Case &c, int repeats)
   const double mega = 1024.0 * 1024.0;
   char processors[8];
   std::snprintf(processors, sizeof(processors), "%d", c.processors);
-  std::printf("%-30s %5s %9u %9.3f %9.3f %9.3f %9.3f %12.0f %9.1f %9.1f\n", c.name,
+  std::printf("%-30s %5s %9u %9.3f %9.3f %9.3f %9.3f %9.3f %12.0f %9.1f %9.1f\n", c.name,
               c.processors ? processors : "all", best.targetPoints, best.seconds,
-              best.preparationSeconds, best.seconds - best.preparationSeconds, best.cpuSeconds,
-              best.targetPoints / best.seconds, best.peakBytes / mega, best.mapBytes / mega);
+              best.preparationSeconds, best.seconds - best.preparationSeconds,
+              median(synthesisSeconds), best.cpuSeconds, best.targetPoints / best.seconds,
+              best.peakBytes / mega, best.mapBytes / mega);
   std::fflush(stdout);
   return true;
 }
@@ -317,8 +329,9 @@ int main(int argc, char **argv)
 {
   const char *only = argc > 1 ? argv[1] : "";
   const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
-  std::printf("%-30s %5s %9s %9s %9s %9s %9s %12s %9s %9s\n", "case", "cpus", "points", "wall s",
-              "prep s", "synth s", "cpu s", "points/s", "peak MB", "maps MB");
+  std::printf("%-30s %5s %9s %9s %9s %9s %9s %9s %12s %9s %9s\n", "case", "cpus", "points",
+              "wall s", "prep s", "synth s", "synth med", "cpu s", "points/s", "peak MB",
+              "maps MB");
   bool ok = true;
   for (const Case &c : kCases)
     if (std::strncmp(c.name, only, std::strlen(only)) == 0)
