@@ -3,18 +3,22 @@
 // and a small hole in a 6000 x 4000 layer healed against the layer itself. Each measurement
 // runs in a child process of its own so that its peak memory is its own; the two halves of a
 // call, the preparation (lists, working maps, offsets) and the synthesis run, are timed apart,
-// and the bytes of the two maps are shown beside the peak.
+// and the bytes of the two maps are shown beside the peak. Two reference cases show what the
+// machine itself gives on 1 and on 8 processors (measure_reference; its points are blocks of
+// draws).
 //
 //   engine_bench                 every case once
 //   engine_bench heal            only the cases whose name starts with "heal"
 //   engine_bench heal 5          each of them five times: the fastest run, the largest peak
 //                                and the median synthesis time
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstdio>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include <sched.h>
@@ -173,8 +177,8 @@ bool heal_large_layer(Inputs *in)
 
 struct Case {
   const char *name;
-  MakeInputs make;
-  int processors; // 0: all
+  MakeInputs make; // nullptr: the machine's reference (measure_reference)
+  int processors;  // 0: all
 };
 
 const Case kCases[] = {
@@ -186,6 +190,8 @@ const Case kCases[] = {
     {"heal 64x64 in 1024x768", heal_hole, 8},
     {"transfer 256x256, grey maps", transfer_texture, 0},
     {"heal 100x100 in 6000x4000", heal_large_layer, 0},
+    {"reference: independent draws", nullptr, 1},
+    {"reference: independent draws", nullptr, 8},
 };
 
 // Keeps this process on the first `count` processors that it may run on (all of them for 0),
@@ -234,12 +240,42 @@ double seconds_since(std::chrono::steady_clock::time_point start)
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
+// What the machine itself gives on so many processors, to read the heal's speed-up against:
+// eight threads that take blocks of 1000 random draws from one count, each from its own
+// generator, and share nothing else, as long on one processor as that heal. Other work on the
+// machine, shared caches and the clock hold this below 8x on 8 processors as they do the
+// engine.
+Measurement measure_reference()
+{
+  constexpr guint BLOCKS = 20000;
+  std::atomic<guint> taken{0};
+  const double cpuStart = cpu_seconds();
+  const auto start = std::chrono::steady_clock::now();
+  std::vector<std::thread> threads;
+  for (guint32 seed = 0; seed < 8; seed++)
+    threads.emplace_back([&taken, seed] {
+      GRand *prng = g_rand_new_with_seed(seed);
+      while (taken.fetch_add(1, std::memory_order_relaxed) < BLOCKS)
+        for (int draw = 0; draw < 1000; draw++)
+          g_rand_int_range(prng, 0, 786432);
+      g_rand_free(prng);
+    });
+  for (std::thread &thread : threads)
+    thread.join();
+  return Measurement{seconds_since(start), 0, cpu_seconds() - cpuStart, 0, BLOCKS,
+                     IMAGE_SYNTH_SUCCESS,  0};
+}
+
 // In the child: the two halves of an engine call, as engine makes them (preparation, then the
 // synthesis run), timed apart; making the maps is not timed.
 Measurement measure(const Case &c)
 {
+  if (!restrict_processors(c.processors))
+    return Measurement{-1, -1, 0, 0, 0, -1, 0};
+  if (c.make == nullptr)
+    return measure_reference();
   Inputs in;
-  if (!restrict_processors(c.processors) || !c.make(&in))
+  if (!c.make(&in))
     return Measurement{-1, -1, 0, 0, 0, -1, 0};
   int cancel = 0;
   const double cpuStart = cpu_seconds();
