@@ -219,9 +219,8 @@ gboolean synthesizePoint(const PassContext *pass, guint target_index)
   return changed;
 }
 
-// Who reports a pass's progress, and to where.
+// Where a worker's progress reports go.
 struct Reports {
-  gboolean isReporter; // worker 0 only
   void (*callback)(ProgressRecordT *);
   ProgressRecordT *record;
 };
@@ -258,16 +257,17 @@ guint walkInterleaved(const PassContext *pass, const Reports *reports, guint thr
 // Indices taken one at a time from the pass's share, so that no worker waits at the end of the
 // pass for one that fell behind. Worker 0 makes every report of the pass, whoever took the
 // index.
-guint walkShared(const PassContext *pass, const Reports *reports, TPassShare *share,
-                 guint startTargetIndex, guint endTargetIndex, int *cancelFlag)
+guint walkShared(const PassContext *pass, const Reports *reports, guint threadIndex,
+                 TPassShare *share, guint startTargetIndex, guint endTargetIndex, int *cancelFlag)
 {
+  const gboolean isReporter = threadIndex % SYNTH_THREAD_COUNT == 0;
   guint64 nextReport = ((guint64)startTargetIndex + PROGRESS_REPORT_PERIOD - 1) /
                        PROGRESS_REPORT_PERIOD * PROGRESS_REPORT_PERIOD;
   guint repeatCountBetters = 0;
   for (guint target_index = takeTargetIndex(share, startTargetIndex, endTargetIndex);
        target_index < endTargetIndex;
        target_index = takeTargetIndex(share, startTargetIndex, endTargetIndex)) {
-    if (reports->isReporter) {
+    if (isReporter) {
       reportBefore(reports, &nextReport, (guint64)target_index + 1);
     }
     if (isCancelRequested(cancelFlag)) {
@@ -277,7 +277,7 @@ guint walkShared(const PassContext *pass, const Reports *reports, TPassShare *sh
       repeatCountBetters++;
     }
   }
-  if (reports->isReporter) {
+  if (isReporter) {
     reportBefore(reports, &nextReport, endTargetIndex);
   }
   return repeatCountBetters;
@@ -297,11 +297,11 @@ guint synthesize(TImageSynthParameters *parameters, guint threadIndex, guint sta
                             recentProberMap, hasValueMap,   sourceOfMap, targetPoints,
                             corpusPoints,    sortedOffsets, prng,        corpusTargetMetric,
                             mapsMetric};
-  const Reports reports = {threadIndex % SYNTH_THREAD_COUNT == 0, deepProgressCallback,
-                           progressCallbackParams};
+  const Reports reports = {deepProgressCallback, progressCallbackParams};
   if (share == nullptr) {
     return walkInterleaved(&pass, &reports, threadIndex, startTargetIndex, endTargetIndex,
                            cancelFlag);
   }
-  return walkShared(&pass, &reports, share, startTargetIndex, endTargetIndex, cancelFlag);
+  return walkShared(&pass, &reports, threadIndex, share, startTargetIndex, endTargetIndex,
+                    cancelFlag);
 }

@@ -21,7 +21,7 @@
 constexpr guint SYNTH_THREAD_COUNT = 8;
 // The most neighbours a patch holds: the largest patch size the engine accepts.
 constexpr guint MAX_PATCH_NEIGHBORS = 64;
-// Target indices between two progress reports (and cancellation checks by worker 0).
+// Target indices between two progress reports of worker 0.
 constexpr guint PROGRESS_REPORT_PERIOD = 4096;
 
 // The kind of candidate that last improved the best match of a target point.
