@@ -20,8 +20,8 @@ bool masked(int x, int y)
 // A texture whose colours stay below 240, so that no visible pixel is magenta.
 Rgba texture(int x, int y)
 {
-  return Rgba{(guchar)((x * 29 + y * 13 + (x * y) % 17) % 230),
-              (guchar)((x * 7 + y * 31) % 220), (guchar)((x * y + 3 * x) % 210), 255};
+  return Rgba{(guchar)((x * 29 + y * 13 + (x * y) % 17) % 230), (guchar)((x * 7 + y * 31) % 220),
+              (guchar)((x * y + 3 * x) % 210), 255};
 }
 
 class TransparentSourcesTest : public CliTest
