@@ -29,6 +29,14 @@ recorded_folder() {
     }' "$pluginrc"
 }
 
+# pluginrc writes the profile's and GIMP's own folders as variables.
+expand_gimp_folders() {
+  local path=${1//'${gimp_dir}'/$profile}
+  path=${path//'${gimp_plug_in_dir}'/$gimp_prefix/lib/gimp/2.0}
+  echo "${path//'${gimp_installation_dir}'/$gimp_prefix}"
+}
+gimp_prefix=$(dirname "$(dirname "$(command -v gimp-console-2.10)")")
+
 failed=0
 for entry in "${labels[@]}"; do
   label=${entry%%|*}
@@ -39,8 +47,8 @@ for entry in "${labels[@]}"; do
     failed=1
     continue
   fi
-  folder=${folder//'${gimp_dir}'/$profile}
-  program=${program//'${gimp_dir}'/$profile}
+  folder=$(expand_gimp_folders "$folder")
+  program=$(expand_gimp_folders "$program")
   program=${program//\"/}
   want=${expected_folder:-$(dirname "$program")/locale}
   if [ "$folder" != "$want" ]; then
