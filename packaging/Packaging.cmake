@@ -6,12 +6,19 @@ if(NOT TEXLOOM_SYSTEM_INSTALL)
   return()
 endif()
 
-# Debian 12 ships GIMP 2.10. The package's revision names the suite, so that one made for a newer
-# suite is the newer package.
-set(TEXLOOM_DEBIAN_SUITE bookworm)
+# One Debian release per GIMP interface: Debian 12 ships GIMP 2.10, Debian 13 GIMP 3; the
+# plug-in folder follows from the interface (TEXLOOM_PLUGIN_DIR). The package's revision names
+# the suite, so that one made for a newer suite is the newer package.
+if(TEXLOOM_GIMP_API STREQUAL "3.0")
+  set(TEXLOOM_DEBIAN_SUITE trixie)
+  set(TEXLOOM_DEBIAN_HOST_SUMMARY "GIMP 3")
+  set(TEXLOOM_DEBIAN_RECOMMENDS "gimp (>= 3.0)")
+else()
+  set(TEXLOOM_DEBIAN_SUITE bookworm)
+  set(TEXLOOM_DEBIAN_HOST_SUMMARY "GIMP 2.10")
+  set(TEXLOOM_DEBIAN_RECOMMENDS "gimp (>= 2.10), gimp (<< 3)")
+endif()
 set(TEXLOOM_DEBIAN_REVISION 1~${TEXLOOM_DEBIAN_SUITE})
-set(TEXLOOM_DEBIAN_HOST_SUMMARY "GIMP 2.10")
-set(TEXLOOM_DEBIAN_RECOMMENDS "gimp (>= 2.10), gimp (<< 3)")
 
 # The release's date, from its heading in CHANGELOG.md, dates the Debian changelog.
 file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md release_heading
