@@ -26,7 +26,7 @@ file(STRINGS ${PROJECT_SOURCE_DIR}/CHANGELOG.md release_heading
 if(NOT release_heading MATCHES "([0-9]+)-([0-9]+)-([0-9]+)$")
   message(FATAL_ERROR "CHANGELOG.md has no heading \"## [${PROJECT_VERSION}] - YYYY-MM-DD\"")
 endif()
-execute_process(COMMAND date -u -R -d "${CMAKE_MATCH_0} 12:00:00" OUTPUT_VARIABLE release_date
+execute_process(COMMAND date -u -R -d "${CMAKE_MATCH_0} 00:00:00" OUTPUT_VARIABLE release_date
                 OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
 
 set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/${PROJECT_NAME})

@@ -3,8 +3,6 @@
 
 #include <libintl.h>
 
-#include <libgimp/gimp.h>
-
 gchar *texloom_locale_dir()
 {
   // GIMP starts a plug-in by its full path, but the kernel's link is exact even when it does not.
@@ -28,11 +26,4 @@ void bind_texloom_catalogue()
   g_free(folder);
   bind_textdomain_codeset(TEXLOOM_DOMAIN, "UTF-8");
   textdomain(TEXLOOM_DOMAIN);
-}
-
-void register_texloom_catalogue()
-{
-  gchar *folder = texloom_locale_dir();
-  gimp_plugin_domain_register(TEXLOOM_DOMAIN, folder);
-  g_free(folder);
 }

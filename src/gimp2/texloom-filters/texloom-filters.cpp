@@ -8,6 +8,7 @@
 
 #include "filterDialog.h"
 #include "texloom-catalogue.h"
+#include "texloom-domain.h"
 #include "healSelection.h"
 #include "renderTexture.h"
 #include "texloom-version.h"

@@ -4,7 +4,7 @@
 
 #include <glib/gi18n.h>
 
-#include "texloom-catalogue.h"
+#include "texloom-domain.h"
 #include "texloom-parameters.h"
 #include "texloom-version.h"
 

@@ -13,6 +13,3 @@ gchar *texloom_locale_dir();
 // Binds the catalogue to its folder and makes "texloom" the default domain, so that _() in the
 // calling program translates from it.
 void bind_texloom_catalogue();
-
-// Tells GIMP, from a plug-in's query, where the catalogue of its menu labels and blurbs lies.
-void register_texloom_catalogue();

@@ -6,6 +6,7 @@
 #include <libgimp/gimpui.h>
 
 #include "texloom-catalogue.h"
+#include "texloom-domain.h"
 #include "texloom-dialog.h"
 #include "texloom-gui-call.h"
 #include "texloom-parameters.h"
