@@ -13,10 +13,10 @@ pluginrc=$profile/pluginrc
 
 # The registered label, and what a German GIMP shows.
 labels=(
-  "_Heal Selection...|Auswahl _heilen ..."
-  "_Uncrop...|_Rand ergänzen ..."
-  "Render _Texture...|_Textur erzeugen ..."
-  "_Texloom...|_Texloom ..."
+  "_Heal Selection...|Auswahl _heilen …"
+  "_Uncrop...|_Rand ergänzen …"
+  "Render _Texture...|_Textur erzeugen …"
+  "_Texloom...|_Texloom …"
 )
 
 # The locale folder recorded in the plug-in-def block that registers the label.
