@@ -1,0 +1,94 @@
+// GeglBuffer transfers of whole rectangles: one gegl_buffer_get or _set per transfer.
+#include "hostPixels3.h"
+
+#include <cstring>
+
+const Babl *engine_format(GimpDrawable *drawable, gboolean with_alpha)
+{
+  const gboolean rgb = gimp_drawable_is_rgb(drawable);
+  const char *name =
+      rgb ? (with_alpha ? "R'G'B'A u8" : "R'G'B' u8") : (with_alpha ? "Y'A u8" : "Y' u8");
+  return babl_format_with_space(name, gimp_drawable_get_format(drawable));
+}
+
+NativeLayout native_layout(GimpDrawable *drawable)
+{
+  NativeLayout layout;
+  layout.format = gimp_drawable_get_format(drawable);
+  layout.bpp = babl_format_get_bytes_per_pixel(layout.format);
+  const gint components = babl_format_get_n_components(layout.format);
+  layout.colour_bytes =
+      babl_format_has_alpha(layout.format) ? layout.bpp - layout.bpp / components : layout.bpp;
+  return layout;
+}
+
+static GeglRectangle gegl_rect(FilterRect rect)
+{
+  return GeglRectangle{rect.x, rect.y, rect.width, rect.height};
+}
+
+guchar *read_rect(GimpDrawable *drawable, FilterRect rect, const Babl *format)
+{
+  const gint bpp = babl_format_get_bytes_per_pixel(format);
+  guchar *pixels = g_new0(guchar, (gsize)rect.width * rect.height * bpp);
+  GeglBuffer *buffer = gimp_drawable_get_buffer(drawable);
+  const GeglRectangle area = gegl_rect(rect);
+  gegl_buffer_get(buffer, &area, 1.0, format, pixels, GEGL_AUTO_ROWSTRIDE, GEGL_ABYSS_NONE);
+  g_object_unref(buffer);
+  return pixels;
+}
+
+void read_selection(GimpDrawable *drawable, FilterRect rect, guchar *mask)
+{
+  GimpImage *image = gimp_item_get_image(GIMP_ITEM(drawable));
+  GimpSelection *selection = gimp_image_get_selection(image);
+  gint offset_x = 0, offset_y = 0;
+  gimp_drawable_get_offsets(drawable, &offset_x, &offset_y);
+  GeglBuffer *buffer = gimp_drawable_get_buffer(GIMP_DRAWABLE(selection));
+  const GeglRectangle area{rect.x + offset_x, rect.y + offset_y, rect.width, rect.height};
+  gegl_buffer_get(buffer, &area, 1.0, babl_format("Y u8"), mask, GEGL_AUTO_ROWSTRIDE,
+                  GEGL_ABYSS_NONE);
+  g_object_unref(buffer);
+}
+
+guchar *read_drawable_mask(GimpDrawable *drawable, guchar default_value)
+{
+  const FilterRect whole{0, 0, gimp_drawable_get_width(drawable),
+                         gimp_drawable_get_height(drawable)};
+  const gsize cells = (gsize)whole.width * whole.height;
+  guchar *mask = g_new(guchar, cells);
+  GimpImage *image = gimp_item_get_image(GIMP_ITEM(drawable));
+  gint x, y, width, height;
+  if (!gimp_selection_is_empty(image) &&
+      gimp_drawable_mask_intersect(drawable, &x, &y, &width, &height)) {
+    read_selection(drawable, whole, mask);
+    return mask;
+  }
+  std::memset(mask, default_value, cells);
+  return mask;
+}
+
+gboolean merge_rect(GimpDrawable *drawable, FilterRect rect, const guchar *pixels)
+{
+  GeglBuffer *shadow = gimp_drawable_get_shadow_buffer(drawable);
+  const GeglRectangle area = gegl_rect(rect);
+  gegl_buffer_set(shadow, &area, 0, gimp_drawable_get_format(drawable), pixels,
+                  GEGL_AUTO_ROWSTRIDE);
+  gegl_buffer_flush(shadow);
+  g_object_unref(shadow);
+  if (!gimp_drawable_merge_shadow(drawable, TRUE))
+    return FALSE;
+  gimp_drawable_update(drawable, rect.x, rect.y, rect.width, rect.height);
+  return TRUE;
+}
+
+void write_rect(GimpDrawable *drawable, FilterRect rect, const guchar *pixels)
+{
+  GeglBuffer *buffer = gimp_drawable_get_buffer(drawable);
+  const GeglRectangle area = gegl_rect(rect);
+  gegl_buffer_set(buffer, &area, 0, gimp_drawable_get_format(drawable), pixels,
+                  GEGL_AUTO_ROWSTRIDE);
+  gegl_buffer_flush(buffer);
+  g_object_unref(buffer);
+  gimp_drawable_update(drawable, rect.x, rect.y, rect.width, rect.height);
+}

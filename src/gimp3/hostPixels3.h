@@ -1,0 +1,39 @@
+// Rectangles of pixels between GIMP 3's drawables and plain buffers through GeglBuffer: at the
+// engine's 8-bit layouts (babl converts), at a drawable's own precision, and selection values.
+#pragma once
+
+#include <libgimp/gimp.h>
+
+#include "filterGeometry.h"
+
+// The engine's 8-bit layout of a drawable's pixels: its colour channels (perceptual, in the
+// drawable's colour space), with alpha when with_alpha.
+const Babl *engine_format(GimpDrawable *drawable, gboolean with_alpha);
+
+// A drawable's own format, and what one pixel of it holds.
+struct NativeLayout {
+  const Babl *format;
+  gint bpp;          // bytes per pixel
+  gint colour_bytes; // the bytes of the colour channels, which come first; alpha follows
+};
+NativeLayout native_layout(GimpDrawable *drawable);
+
+// A new buffer (g_free) with rect of the drawable in format; rect in the drawable's own
+// coordinates. Pixels outside the drawable read as 0.
+guchar *read_rect(GimpDrawable *drawable, FilterRect rect, const Babl *format);
+
+// The selection of the drawable's image over rect (the drawable's coordinates), one byte per
+// pixel, 0 outside the image; into mask, of rect's size.
+void read_selection(GimpDrawable *drawable, FilterRect rect, guchar *mask);
+
+// As the 2.10 engine reads a selection: where the image has a selection that meets the
+// drawable, its values over the whole drawable; otherwise every pixel is default_value.
+guchar *read_drawable_mask(GimpDrawable *drawable, guchar default_value);
+
+// Writes pixels (native layout, rect's size) through the drawable's shadow buffer and merges it
+// as one undoable step, so that the host blends them through the image's selection at full
+// precision; then updates the drawable. FALSE when the host refused the merge.
+gboolean merge_rect(GimpDrawable *drawable, FilterRect rect, const guchar *pixels);
+
+// Writes straight into the drawable's buffer, without undo: for layers the filters make.
+void write_rect(GimpDrawable *drawable, FilterRect rect, const guchar *pixels);
