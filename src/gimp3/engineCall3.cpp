@@ -184,8 +184,11 @@ static gboolean write_result(GimpDrawable *target, GimpDrawable *corpus, const M
   const NativeLayout layout = native_layout(target);
   guchar *pixels = read_rect(target, whole(target), layout.format);
   guchar *corpus_pixels = read_rect(corpus, whole(corpus), layout.format);
-  copy_sources(sources, layout, corpus_pixels, gimp_drawable_get_width(corpus), pixels);
   GimpImage *image = gimp_item_get_image(GIMP_ITEM(target));
+  gfloat *amount =
+      gimp_selection_is_empty(image) ? nullptr : read_selection_amount(target, whole(target));
+  copy_sources(sources, layout, corpus_pixels, gimp_drawable_get_width(corpus), amount, pixels);
+  g_free(amount);
   gimp_image_undo_group_start(image);
   const gboolean written = merge_rect(target, whole(target), pixels);
   gimp_image_undo_group_end(image);

@@ -110,7 +110,9 @@ gchar *heal(GimpImage *image, GimpDrawable *drawable, gint sampling_width, gint 
   const NativeLayout layout = native_layout(drawable);
   guchar *pixels = read_rect(drawable, region, layout.format);
   guchar *source_pixels = (guchar *)g_memdup2(pixels, cells(region) * layout.bpp);
-  copy_sources(&sources, layout, source_pixels, region.width, pixels);
+  gfloat *amount = read_selection_amount(drawable, region);
+  copy_sources(&sources, layout, source_pixels, region.width, amount, pixels);
+  g_free(amount);
   free_map(&sources);
   gimp_image_undo_group_start(image);
   const gboolean written = merge_rect(drawable, region, pixels);
@@ -245,7 +247,7 @@ gchar *uncrop(GimpImage *image, GimpDrawable *drawable, gint percent)
   const NativeLayout layout = native_layout(drawable);
   guchar *pixels = enlarged_pixels(drawable, &plan, layout.format);
   guchar *old_pixels = read_rect(drawable, old, layout.format);
-  copy_sources(&sources, layout, old_pixels, old.width, pixels);
+  copy_sources(&sources, layout, old_pixels, old.width, nullptr, pixels);
   free_map(&sources);
   const gboolean written = apply_uncrop(image, drawable, &plan, pixels);
   g_free(old_pixels);
@@ -333,7 +335,7 @@ gchar *render(GimpImage *image, GimpDrawable *drawable, gint width, gint height,
   const NativeLayout layout = native_layout(GIMP_DRAWABLE(layer));
   guchar *pixels = g_new0(guchar, cells(whole) * layout.bpp);
   guchar *sample = read_rect(drawable, bounds, layout.format);
-  copy_sources(&sources, layout, sample, bounds.width, pixels);
+  copy_sources(&sources, layout, sample, bounds.width, nullptr, pixels);
   free_map(&sources);
   write_rect(GIMP_DRAWABLE(layer), whole, pixels);
   g_free(sample);

@@ -51,6 +51,20 @@ void read_selection(GimpDrawable *drawable, FilterRect rect, guchar *mask)
   g_object_unref(buffer);
 }
 
+gfloat *read_selection_amount(GimpDrawable *drawable, FilterRect rect)
+{
+  gfloat *amount = g_new(gfloat, (gsize)rect.width * rect.height);
+  GimpImage *image = gimp_item_get_image(GIMP_ITEM(drawable));
+  gint offset_x = 0, offset_y = 0;
+  gimp_drawable_get_offsets(drawable, &offset_x, &offset_y);
+  GeglBuffer *buffer = gimp_drawable_get_buffer(GIMP_DRAWABLE(gimp_image_get_selection(image)));
+  const GeglRectangle area{rect.x + offset_x, rect.y + offset_y, rect.width, rect.height};
+  gegl_buffer_get(buffer, &area, 1.0, babl_format("Y float"), amount, GEGL_AUTO_ROWSTRIDE,
+                  GEGL_ABYSS_NONE);
+  g_object_unref(buffer);
+  return amount;
+}
+
 guchar *read_drawable_mask(GimpDrawable *drawable, guchar default_value)
 {
   const FilterRect whole{0, 0, gimp_drawable_get_width(drawable),
@@ -70,16 +84,26 @@ guchar *read_drawable_mask(GimpDrawable *drawable, guchar default_value)
 
 gboolean merge_rect(GimpDrawable *drawable, FilterRect rect, const guchar *pixels)
 {
+  GimpImage *image = gimp_item_get_image(GIMP_ITEM(drawable));
+  GimpChannel *saved = nullptr;
+  if (!gimp_selection_is_empty(image)) {
+    saved = gimp_selection_save(image);
+    gimp_selection_none(image);
+  }
   GeglBuffer *shadow = gimp_drawable_get_shadow_buffer(drawable);
   const GeglRectangle area = gegl_rect(rect);
   gegl_buffer_set(shadow, &area, 0, gimp_drawable_get_format(drawable), pixels,
                   GEGL_AUTO_ROWSTRIDE);
   gegl_buffer_flush(shadow);
   g_object_unref(shadow);
-  if (!gimp_drawable_merge_shadow(drawable, TRUE))
-    return FALSE;
-  gimp_drawable_update(drawable, rect.x, rect.y, rect.width, rect.height);
-  return TRUE;
+  const gboolean merged = gimp_drawable_merge_shadow(drawable, TRUE);
+  if (saved != nullptr) {
+    gimp_image_select_item(image, GIMP_CHANNEL_OP_REPLACE, GIMP_ITEM(saved));
+    gimp_image_remove_channel(image, saved);
+  }
+  if (merged)
+    gimp_drawable_update(drawable, rect.x, rect.y, rect.width, rect.height);
+  return merged;
 }
 
 void write_rect(GimpDrawable *drawable, FilterRect rect, const guchar *pixels)

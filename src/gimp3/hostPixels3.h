@@ -26,13 +26,19 @@ guchar *read_rect(GimpDrawable *drawable, FilterRect rect, const Babl *format);
 // pixel, 0 outside the image; into mask, of rect's size.
 void read_selection(GimpDrawable *drawable, FilterRect rect, guchar *mask);
 
+// The same at full precision, 0 to 1 (g_free).
+gfloat *read_selection_amount(GimpDrawable *drawable, FilterRect rect);
+
 // As the 2.10 engine reads a selection: where the image has a selection that meets the
 // drawable, its values over the whole drawable; otherwise every pixel is default_value.
 guchar *read_drawable_mask(GimpDrawable *drawable, guchar default_value);
 
-// Writes pixels (native layout, rect's size) through the drawable's shadow buffer and merges it
-// as one undoable step, so that the host blends them through the image's selection at full
-// precision; then updates the drawable. FALSE when the host refused the merge.
+// Writes pixels (native layout, rect's size), the final result that already blends through the
+// selection, through the drawable's shadow buffer and merges it as one undoable step, then
+// updates the drawable. GIMP's merge would blend through the selection once more and, at float
+// precision, not return a fully selected pixel's value exactly, so the selection is set aside
+// for the merge and put back: call inside an undo group. rect must cover the selection's part
+// of the drawable. FALSE when the host refused the merge.
 gboolean merge_rect(GimpDrawable *drawable, FilterRect rect, const guchar *pixels);
 
 // Writes straight into the drawable's buffer, without undo: for layers the filters make.

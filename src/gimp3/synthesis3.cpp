@@ -52,9 +52,43 @@ int synthesize_sources(const SynthesisCall *call, Map *sources)
   return result;
 }
 
+// Blends one pixel's colour towards the source's in floating point of the same encoding.
+struct Blender {
+  const Babl *to_float;
+  const Babl *from_float;
+  gint components;
+  gint colours;
+
+  explicit Blender(NativeLayout layout)
+  {
+    const gint n = babl_format_get_n_components(layout.format);
+    const gboolean alpha = babl_format_has_alpha(layout.format);
+    // The same model (channels and encoding) with float components.
+    gchar *name =
+        g_strconcat(babl_get_name(babl_format_get_model(layout.format)), " float", nullptr);
+    const Babl *float_format = babl_format_with_space(name, layout.format);
+    g_free(name);
+    to_float = babl_fish(layout.format, float_format);
+    from_float = babl_fish(float_format, layout.format);
+    components = n;
+    colours = alpha ? n - 1 : n;
+  }
+
+  void blend(const guchar *source, gfloat amount, guchar *target) const
+  {
+    gfloat from[8], to[8];
+    babl_process(to_float, source, from, 1);
+    babl_process(to_float, target, to, 1);
+    for (gint c = 0; c < colours; c++)
+      to[c] += (from[c] - to[c]) * amount;
+    babl_process(from_float, to, target, 1);
+  }
+};
+
 void copy_sources(const Map *sources, NativeLayout layout, const guchar *corpus, gint corpus_width,
-                  guchar *target)
+                  const gfloat *amount, guchar *target)
 {
+  const Blender blender(layout);
   Map *cells = const_cast<Map *>(sources);
   for (gint y = 0; y < (gint)sources->height; y++)
     for (gint x = 0; x < (gint)sources->width; x++) {
@@ -62,8 +96,12 @@ void copy_sources(const Map *sources, NativeLayout layout, const guchar *corpus,
       if (from.x < 0)
         continue;
       const gsize to_pixel = (gsize)y * sources->width + x;
-      const gsize from_pixel = (gsize)from.y * corpus_width + from.x;
-      std::memcpy(target + to_pixel * layout.bpp, corpus + from_pixel * layout.bpp,
-                  layout.colour_bytes);
+      const guchar *source = corpus + ((gsize)from.y * corpus_width + from.x) * layout.bpp;
+      guchar *pixel = target + to_pixel * layout.bpp;
+      const gfloat share = amount != nullptr ? amount[to_pixel] : 1.0f;
+      if (share >= 1.0f)
+        std::memcpy(pixel, source, layout.colour_bytes);
+      else if (share > 0.0f)
+        blender.blend(source, share, pixel);
     }
 }

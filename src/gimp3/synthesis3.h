@@ -33,8 +33,10 @@ struct SynthesisCall {
 // others. Any other result is the engine's failure.
 int synthesize_sources(const SynthesisCall *call, Map *sources);
 
-// Copies the colour bytes of the source of every target pixel that has one, from corpus
-// (corpus_width pixels a row, in layout) into target (the target's size, the same layout);
-// alpha and the other pixels stay as they are.
+// Writes the source of every target pixel that has one, from corpus (corpus_width pixels a
+// row, in layout) into target (the target's size, the same layout): where amount (the target's
+// selection, 0 to 1, one per pixel; null for all 1) is 1, the source's colour bytes exactly;
+// where it is less, the colour blended that far towards the source's, at full precision.
+// Alpha and the pixels without a source stay as they are.
 void copy_sources(const Map *sources, NativeLayout layout, const guchar *corpus, gint corpus_width,
-                  guchar *target);
+                  const gfloat *amount, guchar *target);
