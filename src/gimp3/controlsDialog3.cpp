@@ -104,8 +104,8 @@ gboolean run_controls_dialog(GimpProcedure *procedure, GimpProcedureConfig *conf
   GimpProcedureDialog *dialog = GIMP_PROCEDURE_DIALOG(window);
   options_page(dialog, config);
   tweaks_page(dialog);
-  gimp_procedure_dialog_get_label(dialog, "options-tab", _("Options"), FALSE, FALSE);
-  gimp_procedure_dialog_get_label(dialog, "tweaks-tab", _("Tweaks"), FALSE, FALSE);
+  gimp_procedure_dialog_get_label(dialog, "options-tab", _("O_ptions"), FALSE, TRUE);
+  gimp_procedure_dialog_get_label(dialog, "tweaks-tab", _("T_weaks"), FALSE, TRUE);
   gimp_procedure_dialog_fill_notebook(dialog, "notebook", "options-tab", "options-page",
                                       "tweaks-tab", "tweaks-page", nullptr);
   gimp_procedure_dialog_fill(dialog, "notebook", nullptr);

@@ -22,19 +22,19 @@ void add_engine_arguments(GimpProcedure *procedure)
   gimp_procedure_add_int_argument(procedure, "use-context", _("Conte_xt"),
                                   "Make edges match context 0,1,2,...", 0, 8,
                                   TEXLOOM_DEFAULT_USE_CONTEXT, G_PARAM_READWRITE);
-  gimp_procedure_add_drawable_argument(procedure, "corpus", _("Texture _source"),
+  gimp_procedure_add_drawable_argument(procedure, "corpus", _("Texture so_urce"),
                                        "Layer to use as corpus, none for the layer itself", TRUE,
                                        G_PARAM_READWRITE);
   gimp_procedure_add_drawable_argument(procedure, "inmask", _("_Input map"),
                                        "Layer to use as input mask, none for none", TRUE,
                                        G_PARAM_READWRITE);
-  gimp_procedure_add_drawable_argument(procedure, "outmask", _("_Output map"),
+  gimp_procedure_add_drawable_argument(procedure, "outmask", _("Output m_ap"),
                                        "Layer to use as output mask, none for none", TRUE,
                                        G_PARAM_READWRITE);
   gimp_procedure_add_double_argument(procedure, "map-weight", _("_Map importance"),
                                      "Weight to give to map, if map is used", -G_MAXDOUBLE,
                                      G_MAXDOUBLE, TEXLOOM_DEFAULT_MAP_WEIGHT, G_PARAM_READWRITE);
-  gimp_procedure_add_double_argument(procedure, "autism", _("Sensitivity to o_utliers"),
+  gimp_procedure_add_double_argument(procedure, "autism", _("Sensitivit_y to outliers"),
                                      "Sensitivity to outliers", -G_MAXDOUBLE, G_MAXDOUBLE,
                                      TEXLOOM_DEFAULT_AUTISM, G_PARAM_READWRITE);
   gimp_procedure_add_int_argument(procedure, "neighbourhood", _("_Neighbourhood size"),
@@ -177,20 +177,21 @@ static SynthesisSide read_side(GimpDrawable *drawable, GimpDrawable *map, SideBu
   return SynthesisSide{rect.width, rect.height, buffers->eight, alpha, buffers->mask, buffers->map};
 }
 
-// The target's pixels at its own precision with every filled pixel's source copied in, merged
-// through the selection as one undo step.
+// The target's pixels at its own precision with every filled pixel's source copied in, blended
+// through the selection by GIMP where that keeps a fully selected pixel exact, else here; one
+// undo step.
 static gboolean write_result(GimpDrawable *target, GimpDrawable *corpus, const Map *sources)
 {
   const NativeLayout layout = native_layout(target);
   guchar *pixels = read_rect(target, whole(target), layout.format);
   guchar *corpus_pixels = read_rect(corpus, whole(corpus), layout.format);
   GimpImage *image = gimp_item_get_image(GIMP_ITEM(target));
-  gfloat *amount =
-      gimp_selection_is_empty(image) ? nullptr : read_selection_amount(target, whole(target));
+  const gboolean host_blends = gimp_selection_is_empty(image) || merge_blends_exactly(target);
+  gfloat *amount = host_blends ? nullptr : read_selection_amount(target, whole(target));
   copy_sources(sources, layout, corpus_pixels, gimp_drawable_get_width(corpus), amount, pixels);
   g_free(amount);
   gimp_image_undo_group_start(image);
-  const gboolean written = merge_rect(target, whole(target), pixels);
+  const gboolean written = merge_rect(target, whole(target), pixels, host_blends);
   gimp_image_undo_group_end(image);
   g_free(corpus_pixels);
   g_free(pixels);

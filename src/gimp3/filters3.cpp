@@ -110,12 +110,13 @@ gchar *heal(GimpImage *image, GimpDrawable *drawable, gint sampling_width, gint 
   const NativeLayout layout = native_layout(drawable);
   guchar *pixels = read_rect(drawable, region, layout.format);
   guchar *source_pixels = (guchar *)g_memdup2(pixels, cells(region) * layout.bpp);
-  gfloat *amount = read_selection_amount(drawable, region);
+  const gboolean host_blends = merge_blends_exactly(drawable);
+  gfloat *amount = host_blends ? nullptr : read_selection_amount(drawable, region);
   copy_sources(&sources, layout, source_pixels, region.width, amount, pixels);
   g_free(amount);
   free_map(&sources);
   gimp_image_undo_group_start(image);
-  const gboolean written = merge_rect(drawable, region, pixels);
+  const gboolean written = merge_rect(drawable, region, pixels, host_blends);
   gimp_image_undo_group_end(image);
   g_free(source_pixels);
   g_free(pixels);
@@ -200,7 +201,7 @@ gboolean apply_uncrop(GimpImage *image, GimpDrawable *drawable, const UncropPlan
   const gboolean written =
       gimp_layer_resize(GIMP_LAYER(drawable), plan->new_width, plan->new_height, margin_x,
                         margin_y) &&
-      merge_rect(drawable, FilterRect{0, 0, plan->new_width, plan->new_height}, pixels);
+      merge_rect(drawable, FilterRect{0, 0, plan->new_width, plan->new_height}, pixels, TRUE);
   if (saved != nullptr) {
     gimp_image_select_item(image, GIMP_CHANNEL_OP_REPLACE, GIMP_ITEM(saved));
     gimp_image_remove_channel(image, saved);
@@ -367,6 +368,15 @@ GtkWidget *choice_combo(GimpProcedureDialog *dialog, const gchar *property, cons
   return gimp_procedure_dialog_get_int_combo(dialog, property, GIMP_INT_STORE(store));
 }
 
+const gchar *filter_title(const gchar *name)
+{
+  if (g_strcmp0(name, HEAL_SELECTION_PROC) == 0)
+    return _("Heal Selection");
+  if (g_strcmp0(name, UNCROP_PROC) == 0)
+    return _("Uncrop");
+  return _("Render Texture");
+}
+
 // The filter's dialog over all of its arguments; TRUE for OK.
 gboolean filter_dialog(GimpProcedure *procedure, GimpProcedureConfig *config, const gchar *title)
 {
@@ -414,7 +424,7 @@ GimpValueArray *run_filter(GimpProcedure *procedure, GimpRunMode run_mode, GimpI
     if (!gtk_init_check(nullptr, nullptr))
       return finish(procedure,
                     g_strdup(_("Texloom cannot show its dialog: no display is available.")));
-    if (!filter_dialog(procedure, config, gimp_procedure_get_menu_label(procedure)))
+    if (!filter_dialog(procedure, config, filter_title(name)))
       return gimp_procedure_new_return_values(procedure, GIMP_PDB_CANCEL, nullptr);
   }
   if (g_strcmp0(name, HEAL_SELECTION_PROC) == 0) {

@@ -82,15 +82,35 @@ guchar *read_drawable_mask(GimpDrawable *drawable, guchar default_value)
   return mask;
 }
 
-gboolean merge_rect(GimpDrawable *drawable, FilterRect rect, const guchar *pixels)
+gboolean merge_blends_exactly(GimpDrawable *drawable)
+{
+  switch (gimp_image_get_precision(gimp_item_get_image(GIMP_ITEM(drawable)))) {
+  case GIMP_PRECISION_U8_LINEAR:
+  case GIMP_PRECISION_U8_NON_LINEAR:
+  case GIMP_PRECISION_U8_PERCEPTUAL:
+  case GIMP_PRECISION_U16_LINEAR:
+  case GIMP_PRECISION_U16_NON_LINEAR:
+  case GIMP_PRECISION_U16_PERCEPTUAL:
+    return TRUE;
+  default:
+    return FALSE;
+  }
+}
+
+gboolean merge_rect(GimpDrawable *drawable, FilterRect rect, const guchar *pixels,
+                    gboolean through_selection)
 {
   GimpImage *image = gimp_item_get_image(GIMP_ITEM(drawable));
   GimpChannel *saved = nullptr;
-  if (!gimp_selection_is_empty(image)) {
+  GeglBuffer *shadow = gimp_drawable_get_shadow_buffer(drawable);
+  if (!through_selection && !gimp_selection_is_empty(image)) {
     saved = gimp_selection_save(image);
     gimp_selection_none(image);
+    // Without a selection the whole drawable is merged.
+    GeglBuffer *buffer = gimp_drawable_get_buffer(drawable);
+    gegl_buffer_copy(buffer, nullptr, GEGL_ABYSS_NONE, shadow, nullptr);
+    g_object_unref(buffer);
   }
-  GeglBuffer *shadow = gimp_drawable_get_shadow_buffer(drawable);
   const GeglRectangle area = gegl_rect(rect);
   gegl_buffer_set(shadow, &area, 0, gimp_drawable_get_format(drawable), pixels,
                   GEGL_AUTO_ROWSTRIDE);

@@ -33,13 +33,19 @@ gfloat *read_selection_amount(GimpDrawable *drawable, FilterRect rect);
 // drawable, its values over the whole drawable; otherwise every pixel is default_value.
 guchar *read_drawable_mask(GimpDrawable *drawable, guchar default_value);
 
-// Writes pixels (native layout, rect's size), the final result that already blends through the
-// selection, through the drawable's shadow buffer and merges it as one undoable step, then
-// updates the drawable. GIMP's merge would blend through the selection once more and, at float
-// precision, not return a fully selected pixel's value exactly, so the selection is set aside
-// for the merge and put back: call inside an undo group. rect must cover the selection's part
-// of the drawable. FALSE when the host refused the merge.
-gboolean merge_rect(GimpDrawable *drawable, FilterRect rect, const guchar *pixels);
+// Whether GIMP's merge through a selection gives a fully selected pixel the shadow's value
+// exactly: at 8 and 16 bits its float arithmetic rounds back to it; at 32-bit integer and at
+// floating-point precisions it can be off in the last bits.
+gboolean merge_blends_exactly(GimpDrawable *drawable);
+
+// Writes pixels (native layout, rect's size) through the drawable's shadow buffer and merges it
+// as one undoable step, then updates the drawable; call inside an undo group. Through the
+// selection, GIMP blends them with the layer by the selection (rect must cover the selection's
+// part of the drawable). Otherwise pixels are the final result: the selection is set aside for
+// the merge and put back, and the rest of the shadow holds the layer's own pixels. FALSE when
+// the host refused the merge.
+gboolean merge_rect(GimpDrawable *drawable, FilterRect rect, const guchar *pixels,
+                    gboolean through_selection);
 
 // Writes straight into the drawable's buffer, without undo: for layers the filters make.
 void write_rect(GimpDrawable *drawable, FilterRect rect, const guchar *pixels);

@@ -110,7 +110,7 @@ GimpProcedure *engine_procedure(GimpPlugIn *plug_in, const gchar *name)
   add_engine_arguments(procedure);
   if (controls)
     gimp_procedure_add_boolean_aux_argument(procedure, "texture-transfer",
-                                            _("Use te_xture transfer"), "Whether the maps are used",
+                                            _("Use textur_e transfer"), "Whether the maps are used",
                                             FALSE, G_PARAM_READWRITE);
   return procedure;
 }

@@ -124,10 +124,6 @@ def call(name, **arguments):
     message = ''
     if status != Gimp.PDBStatusType.SUCCESS and values.length() > 1:
         message = str(values.index(1))
-    if status != Gimp.PDBStatusType.SUCCESS:
-        error = Gimp.PDB.get_last_error(PDB) if hasattr(Gimp.PDB, 'get_last_error') else None
-        if error and not message:
-            message = error
     return status, message, values
 
 

@@ -36,12 +36,14 @@ def check_exact_fill(name, layer, before, hole):
 
 
 for label, precision in PRECISIONS:
-    for procedure in ('plug-in-texloom-heal-selection', 'plug-in-texloom'):
+    # A narrow band makes the heal work on a region smaller than the layer.
+    for procedure, settings in [('plug-in-texloom-heal-selection', {'sampling_width': 3}),
+                                ('plug-in-texloom', {})]:
         name = '%s, %s' % (label, procedure)
         image, layer = new_image(WIDTH, HEIGHT, precision=precision, seed=11)
         image.select_rectangle(Gimp.ChannelOps.REPLACE, *HOLE)
         before = pixels(layer)
-        status, message, _ = call(procedure, image=image, drawables=[layer])
+        status, message, _ = call(procedure, image=image, drawables=[layer], **settings)
         if check_equal(name + ': status', SUCCESS, status):
             check_exact_fill(name, layer, before, HOLE)
         delete_images(image)
