@@ -46,6 +46,11 @@ for label, precision in PRECISIONS:
         status, message, _ = call(procedure, image=image, drawables=[layer], **settings)
         if check_equal(name + ': status', SUCCESS, status):
             check_exact_fill(name, layer, before, HOLE)
+            # Where the selection is set aside for the merge, it is put back and its copy goes.
+            check_equal(name + ': channels', 0, len(image.get_channels()))
+            bounds = Gimp.Selection.bounds(image)
+            check_equal(name + ': the selection', (True, 12, 9, 22, 17),
+                        (bounds.non_empty, bounds.x1, bounds.y1, bounds.x2, bounds.y2))
         delete_images(image)
 
 # A selection of 128 everywhere: each result lies 128/255 of the way from the pixel to its
