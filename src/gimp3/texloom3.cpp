@@ -55,8 +55,9 @@ GimpValueArray *run_engine_procedure(GimpProcedure *procedure, GimpRunMode run_m
   return finish(procedure, failure);
 }
 
-// The texture source is remembered as "the layer the panel is opened on" when it is that
-// layer, as in 2.10.
+// The texture source is remembered as "the layer the panel is opened on" (none) when it is
+// that layer, as in 2.10. (GIMP 3.0 restores no drawable from last values at all; a GIMP that
+// does then still reopens the panel on the layer it is opened on.)
 GimpValueArray *run_controls(GimpProcedure *procedure, GimpRunMode run_mode, GimpImage *,
                              GimpDrawable **drawables, GimpProcedureConfig *config, gpointer)
 {

@@ -89,7 +89,7 @@ drive_dialogs() {
   shot controls-transfer-on
   keys alt+e
   shot controls-transfer-off
-  keys Escape
+  keys alt+o
   dialog_gone
 
   open_dialog heal "Heal Selection"
