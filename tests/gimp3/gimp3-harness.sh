@@ -43,6 +43,10 @@ files=()
 for f in "$@"; do
   files+=("$(cd "$(dirname "$f")" && pwd)/$(basename "$f")")
 done
+# GIMP hands its environment to the plug-ins: sanitizer builds of them must not report GIMP's
+# own leaks, and must stop at the first error so that it shows.
+export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
+export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:halt_on_error=1"
 export TEXLOOM_RESULTS="$work/results.txt"
 export TEXLOOM_TESTS="${files[*]}"
 export TEXLOOM_WORK="$work"
@@ -70,7 +74,8 @@ fail() {
   failed=1
 }
 [ "$status" -eq 0 ] || fail "GIMP exited with status $status"
-grep -q "Plug-in crashed" "$log" && fail "a plug-in crashed"
+grep -qi "plug-in crashed\|has crashed" "$log" && fail "a plug-in crashed"
+grep -qE "AddressSanitizer|LeakSanitizer|runtime error:" "$log" && fail "a sanitizer reported an error"
 grep -q "^FAIL" "$TEXLOOM_RESULTS" 2>/dev/null && fail "checks failed: $(grep -c '^FAIL' "$TEXLOOM_RESULTS")"
 grep -q "^TEXLOOM-CHECKS-DONE" "$TEXLOOM_RESULTS" 2>/dev/null || fail "the tests did not reach their end"
 exit "$failed"
