@@ -251,17 +251,8 @@ inline uint32_t colour_key(const Pixelel *cell, guint colorEndBip)
   return key;
 }
 
-// A corpus cell whose colour a synthesized cell may take. The engine promises a fully
-// selected one; a transparent one is reached through a neighbour's source, so it counts too,
-// unless TEXLOOM_FUZZ_OPAQUE_SOURCES is set in the environment.
-inline bool is_source_corpus(const Case *c, const Pixelel *cell)
-{
-  static const bool opaqueOnly = g_getenv("TEXLOOM_FUZZ_OPAQUE_SOURCES") != nullptr;
-  return opaqueOnly ? is_usable_corpus(c, cell) : cell[0] == 255;
-}
-
 // After a success: only colour pixelels of selected cells changed, and each changed cell
-// holds the colour of a fully selected corpus cell.
+// holds the colour of a usable corpus cell: fully selected and not transparent.
 inline bool check_success(const Case *c, const std::vector<uint8_t> &before, std::string *why)
 {
   const guint depth = c->target.depth;
@@ -269,7 +260,7 @@ inline bool check_success(const Case *c, const std::vector<uint8_t> &before, std
   const std::vector<uint8_t> corpus = map_bytes(&c->corpus);
   std::set<uint32_t> sources;
   for (size_t i = 0; i < corpus.size(); i += depth)
-    if (is_source_corpus(c, &corpus[i]))
+    if (is_usable_corpus(c, &corpus[i]))
       sources.insert(colour_key(&corpus[i], colorEnd));
   const std::vector<uint8_t> after = map_bytes(&c->target);
   for (size_t cell = 0; cell < after.size() / depth; cell++) {
