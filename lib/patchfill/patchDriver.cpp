@@ -1,0 +1,139 @@
+// The schedule of the patch fill: more iterations and passes where the level is small and
+// the field is still finding its way, few at full scale where an inherited field is nearly
+// right.
+#include <cstring>
+
+#include <glib.h>
+
+#include "onionPeel.h"
+#include "patchDriver.h"
+#include "patchSearch.h"
+
+namespace
+{
+
+struct LevelPlan {
+  guint iterations; // search-then-vote rounds
+  guint passes;     // PatchMatch passes per round
+};
+
+LevelPlan plan_of(guint level, guint levelCount)
+{
+  if (level + 1 == levelCount)
+    return LevelPlan{5, 4};
+  if (level == 0)
+    return LevelPlan{2, 2};
+  return LevelPlan{3, 2};
+}
+
+// Steps of a level, each worth one unit per target cell: the start (onion or vote) and its
+// measuring, every round's passes, the vote and measuring between rounds, and the final choice
+// at level 0.
+guint64 steps_of(guint level, guint levelCount)
+{
+  const LevelPlan plan = plan_of(level, levelCount);
+  return 2 + (guint64)plan.iterations * plan.passes + 2 * (guint64)(plan.iterations - 1) +
+         (level == 0 ? 1 : 0);
+}
+
+guint64 cells_of(const TargetLevel *level)
+{
+  return (guint64)level->width * (guint64)level->height;
+}
+
+// A key for the random numbers of each step: level, round and pass.
+guint step_key(guint level, guint round, guint pass)
+{
+  return (level * 64 + round) * 16 + pass + 1;
+}
+
+gboolean has_known_cell(const TargetLevel *target)
+{
+  const gsize cells = (gsize)target->width * (gsize)target->height;
+  for (gsize i = 0; i < cells; i++)
+    if (target->role[i] == CELL_KNOWN)
+      return TRUE;
+  return FALSE;
+}
+
+// The field of a level before its rounds: from the onion peel or a drawn field at the coarsest
+// level, inherited below; the hole then voted from it and the field measured on the result.
+gboolean start_level(PatchWork *work, const PatchRun *run, guint level, const NNField *coarser,
+                     NNField *field)
+{
+  const TargetLevel *target = &run->pyramid.target[level];
+  const SourceLevel *source = &run->pyramid.source[level];
+  const PatchPair pair = {target, source, run->channels, nullptr};
+  const guint64 units = cells_of(target);
+  newField(target, field);
+  gboolean going;
+  if (coarser == nullptr) {
+    randomField(source, step_key(level, 63, 0), field);
+    going = has_known_cell(target) ? peelOnion(work, &pair, step_key(level, 63, 1), field, units)
+                                   : voteField(work, &pair, field, 0, units);
+  } else {
+    inheritField(coarser, source, step_key(level, 63, 2), field);
+    going = voteField(work, &pair, field, 0, units);
+  }
+  return going && measureField(work, &pair, field, units);
+}
+
+gboolean run_rounds(PatchWork *work, const PatchRun *run, guint level, NNField *field)
+{
+  const PatchPair pair = {&run->pyramid.target[level], &run->pyramid.source[level], run->channels,
+                          nullptr};
+  const guint64 units = cells_of(pair.target);
+  const LevelPlan plan = plan_of(level, run->pyramid.levelCount);
+  const gsize cells = (gsize)field->width * (gsize)field->height;
+  FieldCell *previous = g_new(FieldCell, cells);
+  gboolean going = TRUE;
+  for (guint round = 0; going && round < plan.iterations; round++) {
+    for (guint pass = 0; going && pass < plan.passes; pass++) {
+      memcpy(previous, field->cells, cells * sizeof(FieldCell));
+      going = searchField(work, &pair, pass, step_key(level, round, pass), previous, field, units);
+    }
+    if (going && round + 1 < plan.iterations)
+      going = voteField(work, &pair, field, meanFieldDistance(field), units) &&
+              measureField(work, &pair, field, units);
+  }
+  g_free(previous);
+  return going;
+}
+
+gboolean finish(PatchWork *work, PatchRun *run, const NNField *field)
+{
+  const PatchPair pair = {&run->pyramid.target[0], &run->pyramid.source[0], run->channels, nullptr};
+  Coordinates *chosen = g_new(Coordinates, (gsize)field->width * (gsize)field->height);
+  const gboolean done = chooseBestMatches(work, &pair, field, chosen, cells_of(pair.target));
+  if (done)
+    copyChosenCells(&pair, chosen, run->indices, run->windows, run->targetMap, run->corpusMap);
+  g_free(chosen);
+  return done;
+}
+
+} // namespace
+
+guint64 patchRunUnits(const PatchPyramid *pyramid)
+{
+  guint64 units = 0;
+  for (guint level = 0; level < pyramid->levelCount; level++)
+    units += cells_of(&pyramid->target[level]) * steps_of(level, pyramid->levelCount);
+  return units;
+}
+
+gboolean runPatchLevels(PatchWork *work, PatchRun *run)
+{
+  NNField coarser = {};
+  gboolean going = TRUE;
+  for (guint level = run->pyramid.levelCount; going && level-- > 0;) {
+    NNField field;
+    going = start_level(work, run, level, coarser.cells != nullptr ? &coarser : nullptr, &field) &&
+            run_rounds(work, run, level, &field);
+    freeField(&coarser);
+    coarser = field;
+  }
+  if (going)
+    going = finish(work, run, &coarser);
+  freeField(&coarser);
+  return going;
+}

@@ -1,0 +1,155 @@
+// The vote of the loop and the copying vote of the end, band by band on the workers.
+#include <cmath>
+#include <cstring>
+
+#include <glib.h>
+
+#include "engineCells.h"
+#include "mapIndex.h"
+#include "patchVote.h"
+
+namespace
+{
+
+struct VoteStep {
+  const PatchPair *pair;
+  const NNField *field;
+  double scale;        // distance per e-fold of weight; 0: unweighted
+  Coordinates *chosen; // per target cell, for the copying vote
+};
+
+// The source cell that the patch at the target cell d before (x, y) puts on (x, y): its match
+// moved by d. FALSE when that patch has no match there, or the cell is not usable.
+gboolean matched_cell(const VoteStep *step, gint x, gint y, gint dx, gint dy, gsize *patch,
+                      gsize *cell)
+{
+  const TargetLevel *target = step->pair->target;
+  const SourceLevel *source = step->pair->source;
+  gint qx = x - dx, qy = y - dy;
+  if (!wrapCoordinate(&qx, target->width, target->wrapX) ||
+      !wrapCoordinate(&qy, target->height, target->wrapY))
+    return FALSE;
+  *patch = cellIndex(target->width, qx, qy);
+  if (!step->field->active[*patch])
+    return FALSE;
+  const gint u = step->field->cells[*patch].x + dx, v = step->field->cells[*patch].y + dy;
+  if (u < 0 || v < 0 || u >= source->width || v >= source->height)
+    return FALSE;
+  *cell = cellIndex(source->width, u, v);
+  return source->usable[*cell];
+}
+
+void vote_cell(const VoteStep *step, gint x, gint y)
+{
+  const TargetLevel *target = step->pair->target;
+  const SourceLevel *source = step->pair->source;
+  const guint count = step->pair->channels->count;
+  const guint colours = step->pair->channels->colourCount;
+  double sum[MAX_PATCH_CHANNELS] = {};
+  double total = 0;
+  for (gint dy = -PATCH_RADIUS; dy <= PATCH_RADIUS; dy++) {
+    for (gint dx = -PATCH_RADIUS; dx <= PATCH_RADIUS; dx++) {
+      gsize patch, cell;
+      if (!matched_cell(step, x, y, dx, dy, &patch, &cell))
+        continue;
+      const double weight =
+          step->scale > 0 ? std::exp(-(double)step->field->cells[patch].distance / step->scale)
+                          : 1.0;
+      for (guint c = 0; c < colours; c++)
+        sum[c] += weight * source->pixels[cell * count + c];
+      total += weight;
+    }
+  }
+  guint8 *out = target->pixels + cellIndex(target->width, x, y) * count;
+  if (total > 0) {
+    for (guint c = 0; c < colours; c++)
+      out[c] = (guint8)CLAMP(std::lround(sum[c] / total), 0, 255);
+    return;
+  }
+  // Every covering patch's cell was weighted out or unusable: the cell's own match is usable.
+  const FieldCell own = step->field->cells[cellIndex(target->width, x, y)];
+  memcpy(out, source->pixels + cellIndex(source->width, own.x, own.y) * count, colours);
+}
+
+void vote_band(guint task, void *data)
+{
+  const VoteStep *step = (const VoteStep *)data;
+  const TargetLevel *target = step->pair->target;
+  const gint end = MIN(target->height, (gint)(task + 1) * FIELD_BAND_ROWS);
+  for (gint y = (gint)task * FIELD_BAND_ROWS; y < end; y++)
+    for (gint x = 0; x < target->width; x++)
+      if (target->role[cellIndex(target->width, x, y)] == CELL_HOLE)
+        vote_cell(step, x, y);
+}
+
+// The covering patch of least distance, the first in scan order among equals; the cell's own
+// patch, whose centre is always usable, when no other offers a usable cell.
+Coordinates best_cell(const VoteStep *step, gint x, gint y)
+{
+  const TargetLevel *target = step->pair->target;
+  const FieldCell own = step->field->cells[cellIndex(target->width, x, y)];
+  Coordinates best = {own.x, own.y};
+  guint32 bestDistance = own.distance;
+  for (gint dy = -PATCH_RADIUS; dy <= PATCH_RADIUS; dy++) {
+    for (gint dx = -PATCH_RADIUS; dx <= PATCH_RADIUS; dx++) {
+      gsize patch, cell;
+      if (!matched_cell(step, x, y, dx, dy, &patch, &cell) ||
+          step->field->cells[patch].distance >= bestDistance)
+        continue;
+      bestDistance = step->field->cells[patch].distance;
+      best = Coordinates{step->field->cells[patch].x + dx, step->field->cells[patch].y + dy};
+    }
+  }
+  return best;
+}
+
+void choose_band(guint task, void *data)
+{
+  const VoteStep *step = (const VoteStep *)data;
+  const TargetLevel *target = step->pair->target;
+  const gint end = MIN(target->height, (gint)(task + 1) * FIELD_BAND_ROWS);
+  for (gint y = (gint)task * FIELD_BAND_ROWS; y < end; y++) {
+    for (gint x = 0; x < target->width; x++) {
+      const gsize i = cellIndex(target->width, x, y);
+      if (target->role[i] == CELL_HOLE)
+        step->chosen[i] = best_cell(step, x, y);
+    }
+  }
+}
+
+} // namespace
+
+gboolean voteField(PatchWork *work, const PatchPair *pair, const NNField *field,
+                   guint64 meanDistance, guint64 units)
+{
+  VoteStep step = {pair, field, 2.0 * (double)meanDistance, nullptr};
+  return runPatchTasks(work, fieldBandCount(field->height), vote_band, &step, units);
+}
+
+gboolean chooseBestMatches(PatchWork *work, const PatchPair *pair, const NNField *field,
+                           Coordinates *chosen, guint64 units)
+{
+  VoteStep step = {pair, field, 0, chosen};
+  return runPatchTasks(work, fieldBandCount(field->height), choose_band, &step, units);
+}
+
+void copyChosenCells(const PatchPair *pair, const Coordinates *chosen,
+                     const TFormatIndices *indices, PatchWindows windows, Map *targetMap,
+                     const Map *corpusMap)
+{
+  const TargetLevel *target = pair->target;
+  for (gint y = 0; y < target->height; y++) {
+    for (gint x = 0; x < target->width; x++) {
+      const gsize i = cellIndex(target->width, x, y);
+      if (target->role[i] != CELL_HOLE)
+        continue;
+      const Coordinates from = add_points(chosen[i], windows.corpus);
+      const Coordinates to = add_points(Coordinates{x, y}, windows.target);
+      g_assert(isSelectedCorpus(from, corpusMap) &&
+               not_transparent_corpus(from, indices, corpusMap));
+      // Only the colour pixelels: the selection, alpha and maps stay the target's own.
+      memcpy(pixmap_index(targetMap, to) + 1, pixmap_index(corpusMap, from) + 1,
+             indices->colorEndBip - 1u);
+    }
+  }
+}

@@ -1,0 +1,33 @@
+// Voting: each hole cell becomes what the target patches covering it say it should be, by
+// their matches. During the loop it is their weighted mean; at the end it is the one cell of
+// the best match, copied, so that the result is made of real source pixels.
+#pragma once
+
+#include "imageFormatIndicies.h"
+#include "map.h"
+#include "nnField.h"
+
+// Sets the colour channels of every hole cell of pair->target to the mean of its covering
+// patches' matched cells, weighted by exp(-distance / 2 meanDistance), or unweighted for a
+// meanDistance of 0 (distances not yet measured). Map channels and other cells stay. FALSE
+// when cancelled.
+gboolean voteField(PatchWork *work, const PatchPair *pair, const NNField *field,
+                   guint64 meanDistance, guint64 units);
+
+// Where the corpus and target windows of level 0 lie in their maps.
+struct PatchWindows {
+  Coordinates target;
+  Coordinates corpus;
+};
+
+// The last step, in two parts so that a cancelled run leaves the target map untouched. First,
+// on the workers, every hole cell of level 0 chooses the source cell that the covering patch of
+// least distance matched with it (always a usable one), into chosen (one per target cell).
+// FALSE when cancelled.
+gboolean chooseBestMatches(PatchWork *work, const PatchPair *pair, const NNField *field,
+                           Coordinates *chosen, guint64 units);
+// Then, on the calling thread, the colour pixelels of each chosen corpus cell are copied from
+// corpusMap into targetMap; nothing else of either map changes.
+void copyChosenCells(const PatchPair *pair, const Coordinates *chosen,
+                     const TFormatIndices *indices, PatchWindows windows, Map *targetMap,
+                     const Map *corpusMap);
