@@ -12,6 +12,8 @@
 namespace
 {
 
+constexpr gboolean SHARP_VOTES = TRUE;
+
 struct LevelPlan {
   guint iterations; // search-then-vote rounds
   guint passes;     // PatchMatch passes per round
@@ -20,10 +22,10 @@ struct LevelPlan {
 LevelPlan plan_of(guint level, guint levelCount)
 {
   if (level + 1 == levelCount)
-    return LevelPlan{5, 4};
+    return LevelPlan{8, 4};
   if (level == 0)
-    return LevelPlan{2, 2};
-  return LevelPlan{3, 2};
+    return LevelPlan{4, 3};
+  return LevelPlan{5, 3};
 }
 
 // Steps of a level, each worth one unit per target cell: the start (onion or vote) and its
@@ -70,10 +72,10 @@ gboolean start_level(PatchWork *work, const PatchRun *run, guint level, const NN
   if (coarser == nullptr) {
     randomField(source, step_key(level, 63, 0), field);
     going = has_known_cell(target) ? peelOnion(work, &pair, step_key(level, 63, 1), field, units)
-                                   : voteField(work, &pair, field, 0, units);
+                                   : voteField(work, &pair, field, 0, FALSE, units);
   } else {
     inheritField(coarser, source, step_key(level, 63, 2), field);
-    going = voteField(work, &pair, field, 0, units);
+    going = voteField(work, &pair, field, 0, FALSE, units);
   }
   return going && measureField(work, &pair, field, units);
 }
@@ -93,7 +95,8 @@ gboolean run_rounds(PatchWork *work, const PatchRun *run, guint level, NNField *
       going = searchField(work, &pair, pass, step_key(level, round, pass), previous, field, units);
     }
     if (going && round + 1 < plan.iterations)
-      going = voteField(work, &pair, field, meanFieldDistance(field), units) &&
+      going = voteField(work, &pair, field, meanFieldDistance(field), SHARP_VOTES && level == 0,
+                        units) &&
               measureField(work, &pair, field, units);
   }
   g_free(previous);

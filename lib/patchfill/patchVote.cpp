@@ -16,6 +16,7 @@ struct VoteStep {
   const NNField *field;
   double scale;        // distance per e-fold of weight; 0: unweighted
   Coordinates *chosen; // per target cell, for the copying vote
+  gboolean sharp;      // copy the best covering patch's cell instead of the mean
 };
 
 // The source cell that the patch at the target cell d before (x, y) puts on (x, y): its match
@@ -37,6 +38,37 @@ gboolean matched_cell(const VoteStep *step, gint x, gint y, gint dx, gint dy, gs
     return FALSE;
   *cell = cellIndex(source->width, u, v);
   return source->usable[*cell];
+}
+
+// The covering patch of least distance, the first in scan order among equals; the cell's own
+// patch, whose centre is always usable, when no other offers a usable cell.
+Coordinates best_cell(const VoteStep *step, gint x, gint y)
+{
+  const TargetLevel *target = step->pair->target;
+  const FieldCell own = step->field->cells[cellIndex(target->width, x, y)];
+  Coordinates best = {own.x, own.y};
+  guint32 bestDistance = own.distance;
+  for (gint dy = -PATCH_RADIUS; dy <= PATCH_RADIUS; dy++) {
+    for (gint dx = -PATCH_RADIUS; dx <= PATCH_RADIUS; dx++) {
+      gsize patch, cell;
+      if (!matched_cell(step, x, y, dx, dy, &patch, &cell) ||
+          step->field->cells[patch].distance >= bestDistance)
+        continue;
+      bestDistance = step->field->cells[patch].distance;
+      best = Coordinates{step->field->cells[patch].x + dx, step->field->cells[patch].y + dy};
+    }
+  }
+  return best;
+}
+
+// The cell of the best covering patch's match, copied.
+void copy_best_cell(const VoteStep *step, gint x, gint y)
+{
+  const guint count = step->pair->channels->count;
+  const Coordinates from = best_cell(step, x, y);
+  memcpy(step->pair->target->pixels + cellIndex(step->pair->target->width, x, y) * count,
+         step->pair->source->pixels + cellIndex(step->pair->source->width, from.x, from.y) * count,
+         step->pair->channels->colourCount);
 }
 
 void vote_cell(const VoteStep *step, gint x, gint y)
@@ -78,29 +110,12 @@ void vote_band(guint task, void *data)
   const gint end = MIN(target->height, (gint)(task + 1) * FIELD_BAND_ROWS);
   for (gint y = (gint)task * FIELD_BAND_ROWS; y < end; y++)
     for (gint x = 0; x < target->width; x++)
-      if (target->role[cellIndex(target->width, x, y)] == CELL_HOLE)
-        vote_cell(step, x, y);
-}
-
-// The covering patch of least distance, the first in scan order among equals; the cell's own
-// patch, whose centre is always usable, when no other offers a usable cell.
-Coordinates best_cell(const VoteStep *step, gint x, gint y)
-{
-  const TargetLevel *target = step->pair->target;
-  const FieldCell own = step->field->cells[cellIndex(target->width, x, y)];
-  Coordinates best = {own.x, own.y};
-  guint32 bestDistance = own.distance;
-  for (gint dy = -PATCH_RADIUS; dy <= PATCH_RADIUS; dy++) {
-    for (gint dx = -PATCH_RADIUS; dx <= PATCH_RADIUS; dx++) {
-      gsize patch, cell;
-      if (!matched_cell(step, x, y, dx, dy, &patch, &cell) ||
-          step->field->cells[patch].distance >= bestDistance)
+      if (target->role[cellIndex(target->width, x, y)] != CELL_HOLE)
         continue;
-      bestDistance = step->field->cells[patch].distance;
-      best = Coordinates{step->field->cells[patch].x + dx, step->field->cells[patch].y + dy};
-    }
-  }
-  return best;
+      else if (step->sharp)
+        copy_best_cell(step, x, y);
+      else
+        vote_cell(step, x, y);
 }
 
 void choose_band(guint task, void *data)
@@ -120,16 +135,16 @@ void choose_band(guint task, void *data)
 } // namespace
 
 gboolean voteField(PatchWork *work, const PatchPair *pair, const NNField *field,
-                   guint64 meanDistance, guint64 units)
+                   guint64 meanDistance, gboolean sharp, guint64 units)
 {
-  VoteStep step = {pair, field, 2.0 * (double)meanDistance, nullptr};
+  VoteStep step = {pair, field, 2.0 * (double)meanDistance, nullptr, sharp};
   return runPatchTasks(work, fieldBandCount(field->height), vote_band, &step, units);
 }
 
 gboolean chooseBestMatches(PatchWork *work, const PatchPair *pair, const NNField *field,
                            Coordinates *chosen, guint64 units)
 {
-  VoteStep step = {pair, field, 0, chosen};
+  VoteStep step = {pair, field, 0, chosen, FALSE};
   return runPatchTasks(work, fieldBandCount(field->height), choose_band, &step, units);
 }
 

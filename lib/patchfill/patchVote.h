@@ -9,10 +9,11 @@
 
 // Sets the colour channels of every hole cell of pair->target to the mean of its covering
 // patches' matched cells, weighted by exp(-distance / 2 meanDistance), or unweighted for a
-// meanDistance of 0 (distances not yet measured). Map channels and other cells stay. FALSE
-// when cancelled.
+// meanDistance of 0 (distances not yet measured); sharp: to the matched cell of the covering
+// patch of least distance instead, which keeps the level free of blur. Map channels and other
+// cells stay. FALSE when cancelled.
 gboolean voteField(PatchWork *work, const PatchPair *pair, const NNField *field,
-                   guint64 meanDistance, guint64 units);
+                   guint64 meanDistance, gboolean sharp, guint64 units);
 
 // Where the corpus and target windows of level 0 lie in their maps.
 struct PatchWindows {

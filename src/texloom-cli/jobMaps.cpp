@@ -137,6 +137,24 @@ static int prepare_heal(const CliOptions *options, const JobImages *images, JobM
   return EXIT_STATUS_OK;
 }
 
+// Making INPUT tileable while keeping its middle: the target selects only the band along the
+// tiled edges, the whole of INPUT is the texture source, and the fill wraps at the edges.
+static void prepare_tile_band(const CliOptions *options, const JobImages *images, JobMaps *maps)
+{
+  prepare_whole(images, maps);
+  const gint band = (gint)options->tileBand;
+  const gint width = (gint)maps->target.width, height = (gint)maps->target.height;
+  const gboolean across = options->engine.isMakeSeamlesslyTileableHorizontally;
+  const gboolean down = options->engine.isMakeSeamlesslyTileableVertically;
+  for (gint y = 0; y < height; y++) {
+    for (gint x = 0; x < width; x++) {
+      const gboolean inBand =
+          (across && (x < band || x >= width - band)) || (down && (y < band || y >= height - band));
+      pixmap_index(&maps->target, Coordinates{x, y})[0] = inBand ? FULLY_SELECTED : 0;
+    }
+  }
+}
+
 int prepare_job_maps(const CliOptions *options, const JobImages *images, JobMaps *maps)
 {
   *maps = {};
@@ -145,6 +163,9 @@ int prepare_job_maps(const CliOptions *options, const JobImages *images, JobMaps
     return prepare_heal(options, images, maps);
   case CLI_MODE_RENDER:
     return prepare_render(options, images, maps);
+  case CLI_MODE_TILE_BAND:
+    prepare_tile_band(options, images, maps);
+    return EXIT_STATUS_OK;
   case CLI_MODE_SYNTHESIZE:
     break;
   }
