@@ -9,7 +9,7 @@ namespace
 {
 
 // Below this many (hole cell, usable source cell) pairs every source centre is tried.
-constexpr guint64 EXHAUSTIVE_PAIRS = 1u << 20;
+constexpr guint64 EXHAUSTIVE_PAIRS = 1u << 22;
 constexpr guint RANDOM_TRIES = 48;
 
 struct PeelStep {

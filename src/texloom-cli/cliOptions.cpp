@@ -361,8 +361,9 @@ void settle_context(CliOptions *options)
 }
 
 // The method that won the measurements for each job (README: "Choosing a method"): the patch
-// fill for healing, rendering and the tiling band, whose structure it keeps; the pixel method
-// for a fill from a separate texture source or a texture transfer, which it was made for.
+// fill for healing and rendering, whose structure it keeps; the pixel method for the tiling
+// band, where it joins the wrapped edges more cleanly, and for a fill from a separate texture
+// source or a texture transfer.
 void settle_method(CliOptions *options)
 {
   if (options->method != CLI_METHOD_DEFAULT)
@@ -370,9 +371,9 @@ void settle_method(CliOptions *options)
   switch (options->mode) {
   case CLI_MODE_HEAL:
   case CLI_MODE_RENDER:
-  case CLI_MODE_TILE_BAND:
     options->method = CLI_METHOD_PATCH;
     return;
+  case CLI_MODE_TILE_BAND:
   case CLI_MODE_SYNTHESIZE:
     break;
   }
@@ -460,7 +461,7 @@ void print_help()
         "  --method patch|pixel    patch: a multi-scale fill with whole patches, which keeps\n"
         "                          structure such as rows of bricks, lines and stripes;\n"
         "                          pixel: texture copied pixel by pixel (default: patch for\n"
-        "                          --heal, --size and --tile-band, pixel otherwise)\n"
+        "                          --heal and --size, pixel otherwise)\n"
         "\n"
         "Settings (the plug-in's defaults; --context, --neighbourhood, --trys and\n"
         "--sensitivity tune the pixel method only):\n"
