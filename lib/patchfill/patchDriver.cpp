@@ -5,6 +5,7 @@
 
 #include <glib.h>
 
+#include "inwardSweep.h"
 #include "onionPeel.h"
 #include "patchDriver.h"
 #include "patchSearch.h"
@@ -33,9 +34,10 @@ LevelPlan plan_of(guint level, guint levelCount)
 // at level 0.
 guint64 steps_of(guint level, guint levelCount)
 {
+  const gboolean coarsest = level + 1 == levelCount;
   const LevelPlan plan = plan_of(level, levelCount);
   return 2 + (guint64)plan.iterations * plan.passes + 2 * (guint64)(plan.iterations - 1) +
-         (level == 0 ? 1 : 0);
+         (coarsest ? 0 : 1) + (level == 0 ? 1 : 0);
 }
 
 guint64 cells_of(const TargetLevel *level)
@@ -75,7 +77,8 @@ gboolean start_level(PatchWork *work, const PatchRun *run, guint level, const NN
                                    : voteField(work, &pair, field, 0, FALSE, units);
   } else {
     inheritField(coarser, source, step_key(level, 63, 2), field);
-    going = voteField(work, &pair, field, 0, FALSE, units);
+    going = voteField(work, &pair, field, 0, FALSE, units) &&
+            (!has_known_cell(target) || sweepInwards(work, &pair, field, units));
   }
   return going && measureField(work, &pair, field, units);
 }

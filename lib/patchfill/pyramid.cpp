@@ -120,7 +120,8 @@ gboolean wants_coarser(const TargetLevel *target, const SourceLevel *halvedSourc
 
 } // namespace
 
-// Breadth-first from every known cell through the hole cells, 4-connected.
+// Breadth-first from every known cell through the hole cells, 8-connected: the depth is how many
+// patch steps in any direction the hole's edge is away, so a corner is not deeper than a side.
 gint holeDepth(const TargetLevel *level)
 {
   const gsize cells = (gsize)level->width * (gsize)level->height;
@@ -136,7 +137,7 @@ gint holeDepth(const TargetLevel *level)
   while (head < tail) {
     const gsize i = queue[head++];
     const gint x = (gint)(i % (gsize)level->width), y = (gint)(i / (gsize)level->width);
-    const gint steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    const gint steps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
     for (const auto &step : steps) {
       gint nx = x + step[0], ny = y + step[1];
       if (!wrapCoordinate(&nx, level->width, level->wrapX) ||

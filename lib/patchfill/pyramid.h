@@ -20,6 +20,6 @@ struct PatchPyramid {
 void buildPyramid(const PatchChannels *channels, PatchPyramid *pyramid);
 void freePyramid(PatchPyramid *pyramid);
 
-// The largest distance, in cells, from a hole cell to the nearest known cell (4-connected
-// steps through the level); G_MAXINT when the level has no known cell reachable from a hole.
+// The largest distance, in cells, from a hole cell to the nearest known cell (8-connected
+// steps through the hole); G_MAXINT when the level has no known cell reachable from a hole.
 gint holeDepth(const TargetLevel *level);

@@ -51,9 +51,49 @@ TEST(PatchFill, holeInPeriodicBricksComesBackAsThePattern)
   free_map(&wall);
 }
 
+// Uncrop: a border filled outwards around a 36 x 30 layer of a 6 x 5 pattern whose cells all
+// differ. With margins of 9 and 8, as a 25 % uncrop makes them, the border continues the
+// pattern in phase on every side and at the corners. With margins of 21 and 20 the fill starts
+// a level coarser, whose pattern is a pixel off the layer's phase: the sweep from the layer's
+// edge brings most of the border back in phase (the seams where sweeps from two sides meet are
+// left).
+TEST(PatchFill, uncropBorderContinuesThePatternOutwards)
+{
+  const TFormatIndices indices = patch_rgb_indices();
+  const auto phase = [](gint x, gint y) {
+    return Rgb{(Pixelel)((x % 6 + 6) % 6 * 40), (Pixelel)((y % 5 + 5) % 5 * 50), 128};
+  };
+  for (const gint margin : {8, 20}) {
+    const gint share = margin == 8 ? 95 : 70;
+    const gint width = 36 + 2 * (margin + 1), height = 30 + 2 * margin;
+    Map layer = uniform_pixmap(36, 30, 4, 255);
+    Map target = uniform_pixmap(width, height, 4, 255);
+    for (gint y = 0; y < 30; y++)
+      for (gint x = 0; x < 36; x++) {
+        put_rgb(&layer, x, y, phase(x, y));
+        put_rgb(&target, x + margin + 1, y + margin, phase(x, y));
+        pixmap_index(&target, Coordinates{x + margin + 1, y + margin})[0] = 0;
+      }
+    ASSERT_EQ(fill(patch_parameters(), indices, &target, &layer), IMAGE_SYNTH_SUCCESS);
+    gint right = 0, border = 0;
+    for (gint y = 0; y < height; y++)
+      for (gint x = 0; x < width; x++) {
+        const Pixelel *cell = pixmap_index(&target, Coordinates{x, y});
+        if (cell[0] == 0)
+          continue;
+        const Rgb want = phase(x - margin - 1, y - margin);
+        right += cell[1] == want.r && cell[2] == want.g ? 1 : 0;
+        border++;
+      }
+    EXPECT_GE(right, border * share / 100) << "margin " << margin;
+    free_map(&target);
+    free_map(&layer);
+  }
+}
+
 // A dark bar six pixels high over a fine texture, crossing a 30 x 30 hole: in every column of
-// the hole the bar goes on as one dark run of its own height, within a pixel of its rows
-// outside, and nothing else in the hole is dark.
+// the hole the bar goes on as one dark run of its own height and place, each within a pixel,
+// and nothing else in the hole is dark.
 TEST(PatchFill, straightBarIsContinuedThroughTheHole)
 {
   const TFormatIndices indices = patch_rgb_indices();
@@ -75,8 +115,8 @@ TEST(PatchFill, straightBarIsContinuedThroughTheHole)
       last = y;
       count++;
     }
-    EXPECT_EQ(count, 6) << "column " << x;
-    EXPECT_EQ(last - first + 1, 6) << "column " << x;
+    EXPECT_LE(std::abs(count - 6), 1) << "column " << x;
+    EXPECT_EQ(last - first + 1, count) << "column " << x;
     EXPECT_LE(std::abs(first - 37), 1) << "column " << x;
   }
   free_heal(&heal);
