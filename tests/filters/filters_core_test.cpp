@@ -236,6 +236,21 @@ TEST(FilterSettings, ABadCallIsRefusedWithItsMessageAndChangesNothing)
   }
 }
 
+// Making a layer seamless: the band along all four edges and the middle it keeps are each
+// other's complement, and a band must leave a middle.
+TEST(FilterSizes, SeamlessBandAndMiddle)
+{
+  std::vector<guchar> band(7 * 5), middle(7 * 5);
+  seamless_band_masks(7, 5, 2, band.data(), middle.data());
+  EXPECT_EQ(text_from(band, 7),
+            (std::vector<std::string>{"#######", "#######", "##...##", "#######", "#######"}));
+  for (size_t i = 0; i < band.size(); i++)
+    EXPECT_EQ(band[i] + middle[i], 255) << i;
+  EXPECT_TRUE(seamless_band_fits(7, 5, 2));
+  EXPECT_FALSE(seamless_band_fits(7, 4, 2));
+  EXPECT_FALSE(seamless_band_fits(4, 9, 2));
+}
+
 // A script written before the last argument existed still runs, with that argument's default;
 // one that leaves out more is refused.
 TEST(FilterSettings, AnArgumentAddedLaterMayBeLeftOut)
