@@ -99,6 +99,27 @@ void randomField(const SourceLevel *source, guint step, NNField *field)
   }
 }
 
+void blockField(const SourceLevel *source, guint step, NNField *field)
+{
+  constexpr gint side = 2 * PATCH_RADIUS + 1;
+  for (gint y = 0; y < field->height; y++) {
+    for (gint x = 0; x < field->width; x++) {
+      const gsize i = cellIndex(field->width, x, y);
+      if (!field->active[i])
+        continue;
+      PatchRandom random = randomAt(step, x / side, y / side);
+      gint32 cx, cy;
+      drawUsableCentre(source, &random, &cx, &cy);
+      const gint sx = cx + x % side - PATCH_RADIUS, sy = cy + y % side - PATCH_RADIUS;
+      const gboolean inside = sx >= 0 && sy >= 0 && sx < source->width && sy < source->height;
+      if (inside && source->usable[cellIndex(source->width, sx, sy)])
+        field->cells[i] = FieldCell{sx, sy, G_MAXUINT32};
+      else
+        field->cells[i] = FieldCell{cx, cy, G_MAXUINT32};
+    }
+  }
+}
+
 void inheritField(const NNField *coarse, const SourceLevel *source, guint step, NNField *field)
 {
   for (gint y = 0; y < field->height; y++) {
@@ -127,14 +148,4 @@ gboolean measureField(PatchWork *work, const PatchPair *pair, NNField *field, gu
 {
   MeasureStep step = {pair, field};
   return runPatchTasks(work, fieldBandCount(field->height), measure_band, &step, units);
-}
-
-guint64 meanFieldDistance(const NNField *field)
-{
-  const gsize cells = (gsize)field->width * (gsize)field->height;
-  guint64 sum = 0;
-  for (gsize i = 0; i < cells; i++)
-    if (field->active[i])
-      sum += field->cells[i].distance;
-  return field->activeCount == 0 ? 1 : MAX((guint64)1, sum / field->activeCount);
 }

@@ -39,13 +39,15 @@ void freeField(NNField *field);
 
 // Each active cell matched to a usable source centre drawn from a hash of its position.
 void randomField(const SourceLevel *source, guint step, NNField *field);
+// A field of pasted patches: each square of a patch's side matched, cell for cell, to a source
+// square drawn from a hash of its position (to its centre where the square leaves the usable
+// cells). Voted, it starts a new texture made of whole pieces of the source.
+void blockField(const SourceLevel *source, guint step, NNField *field);
 // Each active cell takes the coarser field's match of the cell above it, doubled and offset
 // by the cell's place in its 2 x 2 block, or a drawn centre when that is not usable here.
 void inheritField(const NNField *coarse, const SourceLevel *source, guint step, NNField *field);
 // Recomputes the distance of every active cell to its match, in bands of rows on the workers.
 gboolean measureField(PatchWork *work, const PatchPair *pair, NNField *field, guint64 units);
-// The mean distance of the active cells, 1 at least.
-guint64 meanFieldDistance(const NNField *field);
 
 // A usable source centre drawn from random; the source holds at least one usable cell.
 void drawUsableCentre(const SourceLevel *source, PatchRandom *random, gint32 *x, gint32 *y);

@@ -13,8 +13,6 @@
 namespace
 {
 
-constexpr gboolean SHARP_VOTES = TRUE;
-
 struct LevelPlan {
   guint iterations; // search-then-vote rounds
   guint passes;     // PatchMatch passes per round
@@ -60,8 +58,9 @@ gboolean has_known_cell(const TargetLevel *target)
   return FALSE;
 }
 
-// The field of a level before its rounds: from the onion peel or a drawn field at the coarsest
-// level, inherited below; the hole then voted from it and the field measured on the result.
+// The field of a level before its rounds: from the onion peel, or pasted pieces for a new
+// texture, at the coarsest level, inherited below; the hole then voted from it and the field
+// measured on the result.
 gboolean start_level(PatchWork *work, const PatchRun *run, guint level, const NNField *coarser,
                      NNField *field)
 {
@@ -71,13 +70,17 @@ gboolean start_level(PatchWork *work, const PatchRun *run, guint level, const NN
   const guint64 units = cells_of(target);
   newField(target, field);
   gboolean going;
-  if (coarser == nullptr) {
+  if (coarser == nullptr && has_known_cell(target)) {
     randomField(source, step_key(level, 63, 0), field);
-    going = has_known_cell(target) ? peelOnion(work, &pair, step_key(level, 63, 1), field, units)
-                                   : voteField(work, &pair, field, 0, FALSE, units);
+    going = peelOnion(work, &pair, step_key(level, 63, 1), field, units);
+  } else if (coarser == nullptr) {
+    // Nothing to continue: a new texture starts from pasted pieces, copied, not averaged, which
+    // would start it from a flat mean that flat source patches then match best.
+    blockField(source, step_key(level, 63, 0), field);
+    going = voteField(work, &pair, field, TRUE, units);
   } else {
     inheritField(coarser, source, step_key(level, 63, 2), field);
-    going = voteField(work, &pair, field, 0, FALSE, units) &&
+    going = voteField(work, &pair, field, FALSE, units) &&
             (!has_known_cell(target) || sweepInwards(work, &pair, field, units));
   }
   return going && measureField(work, &pair, field, units);
@@ -98,9 +101,7 @@ gboolean run_rounds(PatchWork *work, const PatchRun *run, guint level, NNField *
       going = searchField(work, &pair, pass, step_key(level, round, pass), previous, field, units);
     }
     if (going && round + 1 < plan.iterations)
-      going = voteField(work, &pair, field, meanFieldDistance(field), SHARP_VOTES && level == 0,
-                        units) &&
-              measureField(work, &pair, field, units);
+      going = voteField(work, &pair, field, TRUE, units) && measureField(work, &pair, field, units);
   }
   g_free(previous);
   return going;

@@ -1,5 +1,4 @@
-// The vote of the loop and the copying vote of the end, band by band on the workers.
-#include <cmath>
+// The votes of the loop and the choice of the end, band by band on the workers.
 #include <cstring>
 
 #include <glib.h>
@@ -14,7 +13,6 @@ namespace
 struct VoteStep {
   const PatchPair *pair;
   const NNField *field;
-  double scale;        // distance per e-fold of weight; 0: unweighted
   Coordinates *chosen; // per target cell, for the copying vote
   gboolean sharp;      // copy the best covering patch's cell instead of the mean
 };
@@ -77,28 +75,25 @@ void vote_cell(const VoteStep *step, gint x, gint y)
   const SourceLevel *source = step->pair->source;
   const guint count = step->pair->channels->count;
   const guint colours = step->pair->channels->colourCount;
-  double sum[MAX_PATCH_CHANNELS] = {};
-  double total = 0;
+  guint sum[MAX_PATCH_CHANNELS] = {};
+  guint total = 0;
   for (gint dy = -PATCH_RADIUS; dy <= PATCH_RADIUS; dy++) {
     for (gint dx = -PATCH_RADIUS; dx <= PATCH_RADIUS; dx++) {
       gsize patch, cell;
       if (!matched_cell(step, x, y, dx, dy, &patch, &cell))
         continue;
-      const double weight =
-          step->scale > 0 ? std::exp(-(double)step->field->cells[patch].distance / step->scale)
-                          : 1.0;
       for (guint c = 0; c < colours; c++)
-        sum[c] += weight * source->pixels[cell * count + c];
-      total += weight;
+        sum[c] += source->pixels[cell * count + c];
+      total++;
     }
   }
   guint8 *out = target->pixels + cellIndex(target->width, x, y) * count;
   if (total > 0) {
     for (guint c = 0; c < colours; c++)
-      out[c] = (guint8)CLAMP(std::lround(sum[c] / total), 0, 255);
+      out[c] = (guint8)((sum[c] + total / 2) / total);
     return;
   }
-  // Every covering patch's cell was weighted out or unusable: the cell's own match is usable.
+  // No covering patch's cell is usable; the cell's own match is.
   const FieldCell own = step->field->cells[cellIndex(target->width, x, y)];
   memcpy(out, source->pixels + cellIndex(source->width, own.x, own.y) * count, colours);
 }
@@ -134,17 +129,17 @@ void choose_band(guint task, void *data)
 
 } // namespace
 
-gboolean voteField(PatchWork *work, const PatchPair *pair, const NNField *field,
-                   guint64 meanDistance, gboolean sharp, guint64 units)
+gboolean voteField(PatchWork *work, const PatchPair *pair, const NNField *field, gboolean sharp,
+                   guint64 units)
 {
-  VoteStep step = {pair, field, 2.0 * (double)meanDistance, nullptr, sharp};
+  VoteStep step = {pair, field, nullptr, sharp};
   return runPatchTasks(work, fieldBandCount(field->height), vote_band, &step, units);
 }
 
 gboolean chooseBestMatches(PatchWork *work, const PatchPair *pair, const NNField *field,
                            Coordinates *chosen, guint64 units)
 {
-  VoteStep step = {pair, field, 0, chosen, FALSE};
+  VoteStep step = {pair, field, chosen, FALSE};
   return runPatchTasks(work, fieldBandCount(field->height), choose_band, &step, units);
 }
 

@@ -7,13 +7,13 @@
 #include "map.h"
 #include "nnField.h"
 
-// Sets the colour channels of every hole cell of pair->target to the mean of its covering
-// patches' matched cells, weighted by exp(-distance / 2 meanDistance), or unweighted for a
-// meanDistance of 0 (distances not yet measured); sharp: to the matched cell of the covering
-// patch of least distance instead, which keeps the level free of blur. Map channels and other
-// cells stay. FALSE when cancelled.
-gboolean voteField(PatchWork *work, const PatchPair *pair, const NNField *field,
-                   guint64 meanDistance, gboolean sharp, guint64 units);
+// Sets the colour channels of every hole cell of pair->target from the patches covering it:
+// sharp, to the matched cell of the covering patch of least distance, which keeps the level
+// free of blur; otherwise to the plain mean of all their matched cells, which blends an
+// inherited field whose distances are not yet measured into a first guess. Map channels and
+// other cells stay. FALSE when cancelled.
+gboolean voteField(PatchWork *work, const PatchPair *pair, const NNField *field, gboolean sharp,
+                   guint64 units);
 
 // Where the corpus and target windows of level 0 lie in their maps.
 struct PatchWindows {

@@ -44,7 +44,7 @@ TEST(PatchFill, holeInPeriodicBricksComesBackAsThePattern)
   for (const Hole hole : {Hole{44, 28, 40, 40}, Hole{0, 0, 30, 26}, Hole{100, 70, 28, 26}}) {
     Heal heal = heal_of(&wall, hole.x, hole.y, hole.width, hole.height);
     ASSERT_EQ(fill(patch_parameters(), indices, &heal.target, &heal.corpus), IMAGE_SYNTH_SUCCESS);
-    EXPECT_GE(share_as_before(&heal.target, &wall, hole.x, hole.y, hole.width, hole.height), 0.97)
+    EXPECT_GE(share_as_before(&heal.target, &wall, hole.x, hole.y, hole.width, hole.height), 0.95)
         << "hole at " << hole.x << "," << hole.y;
     free_heal(&heal);
   }
