@@ -18,22 +18,24 @@ struct LevelPlan {
   guint passes;     // PatchMatch passes per round
 };
 
-LevelPlan plan_of(guint level, guint levelCount)
+// A fill that continues known cells gets more rounds at full scale, where its edge is tied in;
+// a new texture has no edge, and its full scale only sharpens what the coarser levels made.
+LevelPlan plan_of(guint level, guint levelCount, gboolean hasContext)
 {
   if (level + 1 == levelCount)
     return LevelPlan{8, 4};
   if (level == 0)
-    return LevelPlan{4, 3};
+    return hasContext ? LevelPlan{4, 3} : LevelPlan{2, 2};
   return LevelPlan{5, 3};
 }
 
 // Steps of a level, each worth one unit per target cell: the start (onion or vote) and its
 // measuring, every round's passes, the vote and measuring between rounds, and the final choice
 // at level 0.
-guint64 steps_of(guint level, guint levelCount)
+guint64 steps_of(guint level, guint levelCount, gboolean hasContext)
 {
   const gboolean coarsest = level + 1 == levelCount;
-  const LevelPlan plan = plan_of(level, levelCount);
+  const LevelPlan plan = plan_of(level, levelCount, hasContext);
   return 2 + (guint64)plan.iterations * plan.passes + 2 * (guint64)(plan.iterations - 1) +
          (coarsest ? 0 : 1) + (level == 0 ? 1 : 0);
 }
@@ -91,7 +93,8 @@ gboolean run_rounds(PatchWork *work, const PatchRun *run, guint level, NNField *
   const PatchPair pair = {&run->pyramid.target[level], &run->pyramid.source[level], run->channels,
                           nullptr};
   const guint64 units = cells_of(pair.target);
-  const LevelPlan plan = plan_of(level, run->pyramid.levelCount);
+  const LevelPlan plan =
+      plan_of(level, run->pyramid.levelCount, has_known_cell(&run->pyramid.target[0]));
   const gsize cells = (gsize)field->width * (gsize)field->height;
   FieldCell *previous = g_new(FieldCell, cells);
   gboolean going = TRUE;
@@ -124,7 +127,8 @@ guint64 patchRunUnits(const PatchPyramid *pyramid)
 {
   guint64 units = 0;
   for (guint level = 0; level < pyramid->levelCount; level++)
-    units += cells_of(&pyramid->target[level]) * steps_of(level, pyramid->levelCount);
+    units += cells_of(&pyramid->target[level]) *
+             steps_of(level, pyramid->levelCount, has_known_cell(&pyramid->target[0]));
   return units;
 }
 
