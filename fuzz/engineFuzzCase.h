@@ -1,7 +1,7 @@
 // One fuzz case of the engine: turns arbitrary bytes into maps, a cell layout and settings,
 // runs engine once and the patch fill on the same maps, and checks what each promises its
-// caller. Shared by the libFuzzer
-// target and by the test that replays the stored corpus in every build.
+// caller. Shared by the libFuzzer target and by the test that replays the stored corpus in
+// every build.
 #pragma once
 
 #include <algorithm>
@@ -269,17 +269,8 @@ inline uint32_t colour_key(const Pixelel *cell, guint colorEndBip)
   return key;
 }
 
-// A corpus cell whose colour a synthesized cell may take. The engine promises a fully
-// selected one; a transparent one is reached through a neighbour's source, so it counts too,
-// unless TEXLOOM_FUZZ_OPAQUE_SOURCES is set in the environment.
-inline bool is_source_corpus(const Case *c, const Pixelel *cell)
-{
-  static const bool opaqueOnly = g_getenv("TEXLOOM_FUZZ_OPAQUE_SOURCES") != nullptr;
-  return opaqueOnly ? is_usable_corpus(c, cell) : cell[0] == 255;
-}
-
 // After a success: only colour pixelels of selected cells changed, and each changed cell
-// holds the colour of a fully selected corpus cell.
+// holds the colour of a usable corpus cell: fully selected and not transparent.
 inline bool check_success(const Case *c, const std::vector<uint8_t> &before, std::string *why)
 {
   const guint depth = c->target.depth;
@@ -287,7 +278,7 @@ inline bool check_success(const Case *c, const std::vector<uint8_t> &before, std
   const std::vector<uint8_t> corpus = map_bytes(&c->corpus);
   std::set<uint32_t> sources;
   for (size_t i = 0; i < corpus.size(); i += depth)
-    if (is_source_corpus(c, &corpus[i]))
+    if (is_usable_corpus(c, &corpus[i]))
       sources.insert(colour_key(&corpus[i], colorEnd));
   const std::vector<uint8_t> after = map_bytes(&c->target);
   for (size_t cell = 0; cell < after.size() / depth; cell++) {

@@ -42,13 +42,24 @@ struct BestMatch {
   tBettermentKind kind;
 };
 
+inline gboolean outsideCorpus(const Coordinates point, const Map *corpusMap)
+{
+  return point.x < 0 || point.y < 0 || (guint)point.x >= corpusMap->width ||
+         (guint)point.y >= corpusMap->height;
+}
+
+// A neighbour's counterpart that is compared as missing.
 inline gboolean clippedOrMaskedCorpus(const Coordinates point, const Map *corpusMap)
 {
-  if (point.x < 0 || point.y < 0 || (guint)point.x >= corpusMap->width ||
-      (guint)point.y >= corpusMap->height) {
-    return TRUE;
-  }
-  return !isSelectedCorpus(point, corpusMap);
+  return outsideCorpus(point, corpusMap) || !isSelectedCorpus(point, corpusMap);
+}
+
+// A candidate whose colour may not be copied: the same rule as for the corpus points that the
+// random probes draw from.
+inline gboolean clippedOrUnusableCorpus(const Coordinates point, const TFormatIndices *indices,
+                                        const Map *corpusMap)
+{
+  return outsideCorpus(point, corpusMap) || !isUsableCorpus(point, indices, corpusMap);
 }
 
 void preparePatch(const TNeighbor neighbors[], guint count, const TFormatIndices *indices,

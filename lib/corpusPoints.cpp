@@ -4,11 +4,6 @@
 #include "corpusPoints.h"
 #include "engineCells.h"
 
-static gboolean is_usable(const TFormatIndices *indices, const Map *corpusMap, Coordinates point)
-{
-  return isSelectedCorpus(point, corpusMap) && not_transparent_corpus(point, indices, corpusMap);
-}
-
 static void find_runs(const TFormatIndices *indices, const Map *corpusMap, TCorpusPoints *points)
 {
   points->runs = g_array_new(FALSE, FALSE, sizeof(CorpusRun));
@@ -16,7 +11,7 @@ static void find_runs(const TFormatIndices *indices, const Map *corpusMap, TCorp
   guint cell = 0;
   for (gint y = 0; y < (gint)corpusMap->height; y++) {
     for (gint x = 0; x < (gint)corpusMap->width; x++, cell++) {
-      const gboolean usable = is_usable(indices, corpusMap, Coordinates{x, y});
+      const gboolean usable = isUsableCorpus(Coordinates{x, y}, indices, corpusMap);
       if (usable && !previousUsable) {
         const CorpusRun run = {points->count, cell};
         g_array_append_val(points->runs, run);

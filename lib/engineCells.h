@@ -36,6 +36,15 @@ inline gboolean not_transparent_corpus(Coordinates coords, const TFormatIndices 
   return !indices->isAlphaSource || pixmap_index(corpusMap, coords)[indices->alpha_bip] != 0;
 }
 
+// The one rule for a corpus pixel whose colour may be copied: fully selected and not
+// transparent. A transparent pixel's colour is hidden from the user (an eraser leaves whatever
+// was there), so it must never appear in an opaque result pixel.
+inline gboolean isUsableCorpus(Coordinates coords, const TFormatIndices *indices,
+                               const Map *corpusMap)
+{
+  return isSelectedCorpus(coords, corpusMap) && not_transparent_corpus(coords, indices, corpusMap);
+}
+
 // One bit per target pixel, eight pixels of a row to a byte: bit x % 8 of byte (x / 8, y).
 // The bits are read and written by all workers without a lock; the atomic access keeps that
 // free of data races (a byte holds the bits of other workers' pixels too). A bit seen late only

@@ -155,7 +155,7 @@ gboolean tryNeighborsSources(const PassContext *pass, guint target_index, const 
     }
     const Coordinates corpus_point =
         subtract_points(neighbors[neighbor_index].sourceOf, neighbors[neighbor_index].offset);
-    if (clippedOrMaskedCorpus(corpus_point, pass->corpusMap)) {
+    if (clippedOrUnusableCorpus(corpus_point, pass->indices, pass->corpusMap)) {
       continue;
     }
     if (proberStamp(pass->recentProberMap, corpus_point) == target_index) {

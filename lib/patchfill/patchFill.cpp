@@ -80,11 +80,7 @@ int patchFill(TPatchFillParameters parameters, const TFormatIndices *indices, Ma
           targetMap, [&](Coordinates at) { return isSelectedTarget(at, targetMap); }, &hole))
     return IMAGE_SYNTH_ERROR_EMPTY_TARGET;
   if (!bounds_of(
-          corpusMap,
-          [&](Coordinates at) {
-            return isSelectedCorpus(at, corpusMap) &&
-                   not_transparent_corpus(at, indices, corpusMap);
-          },
+          corpusMap, [&](Coordinates at) { return isUsableCorpus(at, indices, corpusMap); },
           &usable))
     return IMAGE_SYNTH_ERROR_EMPTY_CORPUS;
   // A patch touching the hole reaches two radii beyond it; a source patch one radius beyond

@@ -86,8 +86,7 @@ void sourceLevelFromMap(const TFormatIndices *indices, const PatchChannels *chan
       const gsize i = cellIndex(width, x, y);
       copy_channels(indices, channels, pixmap_index(corpusMap, at),
                     level->pixels + i * channels->count);
-      level->usable[i] =
-          isSelectedCorpus(at, corpusMap) && not_transparent_corpus(at, indices, corpusMap);
+      level->usable[i] = isUsableCorpus(at, indices, corpusMap);
     }
   }
   markFullPatches(level);

@@ -155,8 +155,7 @@ void copyChosenCells(const PatchPair *pair, const Coordinates *chosen,
         continue;
       const Coordinates from = add_points(chosen[i], windows.corpus);
       const Coordinates to = add_points(Coordinates{x, y}, windows.target);
-      g_assert(isSelectedCorpus(from, corpusMap) &&
-               not_transparent_corpus(from, indices, corpusMap));
+      g_assert(isUsableCorpus(from, indices, corpusMap));
       // Only the colour pixelels: the selection, alpha and maps stay the target's own.
       memcpy(pixmap_index(targetMap, to) + 1, pixmap_index(corpusMap, from) + 1,
              indices->colorEndBip - 1u);

@@ -6,7 +6,9 @@
 // out as the workers come for them; what a worker computes for an index is the same.
 // The digests are those of the engine's first, straightforward implementation (one lock, the
 // full sorted offset table, a list of corpus points): a change of any of them is a change of
-// what the engine produces.
+// what the engine produces. The one case with transparent corpus cells was recorded again when
+// a candidate taken from a neighbour's source came under the corpus points' rule and stopped
+// landing on them.
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -216,7 +218,7 @@ const SerialCase kCases[] = {
            {30, 26, 3, 255}, kHealHole, TRUE, nullptr, 0x3951d0f1a10320ffull),
     serial("transfer with alpha, a map channel and partial selections", {3, 1, TRUE, TRUE},
            {1, 20, 30, FALSE, FALSE, 0.5}, {18, 14, 4, 0}, {15, 16, 5, 255}, kNoHole, FALSE,
-           partial_selections, 0x6b9625e4717f0810ull),
+           partial_selections, 0x967c02897ae6fdfeull),
     serial("grey render with context around, largest patch", {1, 0, FALSE, FALSE},
            {5, 64, 25, FALSE, FALSE, 0.5}, {26, 22, 7, 0}, {17, 23, 8, 255}, {4, 3, 18, 16}, FALSE,
            nullptr, 0xb957a0301545ab16ull),

@@ -137,4 +137,50 @@
     (if (check-succeeds "16-bit image" (texloom-thunk (texloom-args image target corpus)))
         (check-synthesized-bytes "16-bit image" target before '(3 3 6 6) 6 (list corpus-color)))))
 
+; An erased area keeps a colour nobody sees (magenta here): it never shows in an opaque
+; pixel of the result, in any filling order, with a copy of the layer as the texture source.
+(define hidden '(255 0 255 0))
+
+(define (paint-with-erased-box layer)
+  (paint-drawable layer (lambda (x y)
+                          (if (and (>= x 6) (< x 20) (>= y 4) (< y 14)) hidden
+                              (list (+ 10 (* 7 x)) (+ 20 (* 5 y)) (modulo (* x y) 200) 255)))))
+
+(define (count-shown-hidden pixels)
+  (let loop ((pixels pixels) (shown 0))
+    (if (pair? pixels)
+        (loop (cdr pixels)
+              (if (and (equal? (take (car pixels) 3) (take hidden 3)) (> (cadddr (car pixels)) 0))
+                  (+ shown 1) shown))
+        shown)))
+
+(let* ((made (image-with-layer 32 24 RGBA-IMAGE))
+       (image (car made))
+       (layer (cadr made))
+       (source-image (car (gimp-image-new 32 24 RGB)))
+       (source (car (gimp-layer-new-from-drawable layer source-image))))
+  (paint-with-erased-box layer)
+  (gimp-image-insert-layer source-image source 0 -1)
+  (paint-with-erased-box source)
+  (select-rectangle image 12 8 16 12)
+  (select-rectangle source-image 12 8 16 12)
+  (gimp-selection-invert source-image)
+  (check-equal "erased box: its colour is kept" hidden
+               (list-ref (drawable-pixels source) (+ 6 (* 4 32))))
+  (let loop ((run 0) (shown 0) (failed 0))
+    (if (< run 24)
+        (let ((copy (car (gimp-layer-copy layer TRUE))))
+          (gimp-image-insert-layer image copy 0 -1)
+          (if (not (car (try-call (texloom-thunk
+                                   (with-args (texloom-args image copy source)
+                                              (list arg-use-context (+ 1 (modulo run 8))))))))
+              (set! failed (+ failed 1)))
+          (let ((now (count-shown-hidden (drawable-pixels copy))))
+            (gimp-image-remove-layer image copy)
+            (loop (+ run 1) (+ shown now) failed)))
+        (begin
+          (check-equal "erased box: every run succeeds" 0 failed)
+          (check "erased box: no opaque pixel shows its colour" (= shown 0)
+                 shown " opaque pixels in 24 runs")))))
+
 (checks-done)

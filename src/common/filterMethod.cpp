@@ -1,4 +1,4 @@
-// The filters' method setting and the patch fill on the filters' pixel buffers.
+// The filters' methods' labels and the patch fill on the filters' pixel buffers.
 #include "filterMethod.h"
 
 #include <cstring>

@@ -8,6 +8,7 @@
 #include <glib/gi18n.h>
 
 #include "engineCall.h"
+#include "methodSetting.h"
 #include "hostPixels.h"
 #include "scratchImage.h"
 

@@ -7,6 +7,7 @@
 #include <glib/gi18n.h>
 
 #include "engineCall.h"
+#include "methodSetting.h"
 #include "healBand.h"
 #include "hostPixels.h"
 #include "scratchImage.h"

@@ -1,10 +1,8 @@
-// The filters' choice of method, shared by every filter and by every host: the setting row that
-// offers it, and the patch fill run on plain pixel buffers in the filter's own process.
+// The filters' two methods, shared by every host: their names, and the patch fill run on plain
+// pixel buffers in the filter's own process.
 #pragma once
 
 #include <glib.h>
-
-#include "filterSettings.h"
 
 // The values of every filter's "method" argument.
 enum FilterMethod {
@@ -12,22 +10,8 @@ enum FilterMethod {
   FILTER_METHOD_PATCH = 1, // the multi-scale patch fill
 };
 
+// The methods' labels by value, untranslated.
 extern const char *const filter_method_choices[2];
-
-// The method row, the last of a filter's settings, with the filter's default.
-constexpr FilterSetting filter_method_row(gint32 fallback)
-{
-  return FilterSetting{SETTING_CHOICE,
-                       "method",
-                       "How the texture is made { pixel by pixel (0), "
-                       "patch by patch, keeping structure (1) }",
-                       "_Method:",
-                       FILTER_METHOD_PIXEL,
-                       FILTER_METHOD_PATCH,
-                       fallback,
-                       0,
-                       filter_method_choices};
-}
 
 // One layer as the filters hold it: width × height pixels of bpp interleaved bytes (colour,
 // then alpha when alpha is set), and a selection value per pixel (NULL: every pixel fully

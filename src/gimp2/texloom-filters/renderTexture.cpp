@@ -6,6 +6,7 @@
 #include <glib/gi18n.h>
 
 #include "engineCall.h"
+#include "methodSetting.h"
 #include "hostPixels.h"
 #include "scratchImage.h"
 
