@@ -1,18 +1,16 @@
 ; "plug-in-texloom-make-seamless" in batch mode: the band along the edges of a layer whose
 ; pattern is spoiled there is made again, wrapping, so that the pattern runs across the edges;
-; the middle and the user's selection stay; a band that leaves no middle is refused.
+; the middle stays; a selection limits the change; a band that leaves no middle is refused.
 
 (define (make-seamless image layer band method)
   (lambda () (plug-in-texloom-make-seamless RUN-NONINTERACTIVE image layer band method)))
 
-; A 36 × 30 layer (whole periods of the pattern) whose band of 6 is painted over, with a
-; selection that the filter must leave as it was.
+; A 36 × 30 layer (whole periods of the pattern) whose band of 6 is painted over.
 (define (spoiled-image layer-type)
   (let* ((made (patterned-image 36 30 layer-type))
          (image (car made))
          (layer (cadr made)))
     (fill-outside image layer '(6 6 24 18) (object-colour (layer-bpp layer)))
-    (select-rectangle image 2 3 5 5)
     made))
 
 (for-each
@@ -34,12 +32,21 @@
          (check-no-pixel name after (whole-rect after) (object-colour (layer-bpp layer)))
          (check (string-append name ": a change to undo")
                 (= TRUE (car (gimp-image-is-dirty image))))
-         (check-equal (string-append name ": the selection stays") '(1 2 3 7 8)
-                      (gimp-selection-bounds image))
          (check-no-channel-left name image)))))
  (list (list "RGB, pixel method" RGB-IMAGE 0 0.9)
        (list "grey with alpha, pixel method" GRAYA-IMAGE 0 0.9)
        (list "RGB, patch method" RGB-IMAGE 1 0.6)))
+
+; With a selection, only the selected part of the band changes.
+(let* ((made (spoiled-image RGB-IMAGE))
+       (image (car made))
+       (layer (cadr made))
+       (before (snapshot layer)))
+  (select-rectangle image 0 0 6 30)
+  (when (check-succeeds "make seamless, a selection" (make-seamless image layer 6 0))
+    (let ((after (snapshot layer)))
+      (check-unchanged-outside "make seamless, a selection" before after '(0 0 6 30))
+      (check-pattern "make seamless, a selection" after '(0 0 6 30) 0 0 0.9))))
 
 (let* ((made (patterned-image 20 30 RGB-IMAGE))
        (image (car made))

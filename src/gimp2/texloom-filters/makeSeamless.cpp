@@ -1,7 +1,7 @@
 // Make Seamless. The engine, wrapping at the edges, fills the band along the edges of a scratch
 // copy of the layer from a second copy whose selection is the middle: the band's own pixels
-// would put the seam back. The result goes into the layer as one undo step, the user's
-// selection set aside for the write.
+// would put the seam back. The result goes into the layer as one undo step, through the user's
+// selection if there is one.
 #include "makeSeamless.h"
 
 #include <glib/gi18n.h>
@@ -47,22 +47,13 @@ static gboolean make_scratch_images(gint32 drawable, gint band, const guchar *pi
   return TRUE;
 }
 
-// The whole layer is written, so the user's selection must not mask the write.
+// One undo step; as with the host's own filters, a selection limits what changes.
 static gboolean apply_seamless(gint32 image, gint32 drawable, const guchar *pixels)
 {
   gimp_image_undo_group_start(image);
-  gint32 saved_selection = -1;
-  if (!gimp_selection_is_empty(image)) {
-    saved_selection = gimp_selection_save(image);
-    gimp_selection_none(image);
-  }
   const gboolean written = merge_drawable_rect(
       drawable, FilterRect{0, 0, gimp_drawable_width(drawable), gimp_drawable_height(drawable)},
       pixels);
-  if (saved_selection != -1) {
-    gimp_image_select_item(image, GIMP_CHANNEL_OP_REPLACE, saved_selection);
-    gimp_image_remove_channel(image, saved_selection);
-  }
   gimp_image_undo_group_end(image);
   gimp_displays_flush();
   return written;
