@@ -95,30 +95,22 @@ gboolean run_rounds(PatchWork *work, const PatchRun *run, guint level, NNField *
   const guint64 units = cells_of(pair.target);
   const LevelPlan plan =
       plan_of(level, run->pyramid.levelCount, has_known_cell(&run->pyramid.target[0]));
-  const gsize cells = (gsize)field->width * (gsize)field->height;
-  FieldCell *previous = g_new(FieldCell, cells);
   gboolean going = TRUE;
   for (guint round = 0; going && round < plan.iterations; round++) {
     for (guint pass = 0; going && pass < plan.passes; pass++) {
-      memcpy(previous, field->cells, cells * sizeof(FieldCell));
-      going = searchField(work, &pair, pass, step_key(level, round, pass), previous, field, units);
+      going = searchField(work, &pair, pass, step_key(level, round, pass), field, units);
     }
     if (going && round + 1 < plan.iterations)
       going = voteField(work, &pair, field, TRUE, units) && measureField(work, &pair, field, units);
   }
-  g_free(previous);
   return going;
 }
 
 gboolean finish(PatchWork *work, PatchRun *run, const NNField *field)
 {
   const PatchPair pair = {&run->pyramid.target[0], &run->pyramid.source[0], run->channels, nullptr};
-  Coordinates *chosen = g_new(Coordinates, (gsize)field->width * (gsize)field->height);
-  const gboolean done = chooseBestMatches(work, &pair, field, chosen, cells_of(pair.target));
-  if (done)
-    copyChosenCells(&pair, chosen, run->indices, run->windows, run->targetMap, run->corpusMap);
-  g_free(chosen);
-  return done;
+  return copyBestMatches(work, &pair, field, run->indices, run->windows, run->targetMap,
+                         run->corpusMap, cells_of(pair.target));
 }
 
 } // namespace

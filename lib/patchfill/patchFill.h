@@ -27,7 +27,8 @@ typedef struct PatchFillParametersStruct TPatchFillParameters;
 // progressCallback (may be null) receives rising whole percentages and contextInfo, on a
 // worker thread only and never on two at once. A non-zero *cancelFlag (set with
 // g_atomic_int_set from any thread) stops the workers at their next block of work; the call
-// then returns IMAGE_SYNTH_SUCCESS with the target map unchanged. Returns an ImageSynthError:
+// then returns IMAGE_SYNTH_SUCCESS with the target map unchanged, unless the last step, the copy
+// into the target map, had begun, which then completes. Returns an ImageSynthError:
 // 0, 5 (nothing selected in the target) or 6 (no usable corpus cell); on a failure the target
 // map is unchanged and no progress is reported. Re-entrant; everything the call allocates is
 // freed before it returns.

@@ -1,4 +1,7 @@
 // The PatchMatch pass: propagation, then random search, cell by cell through a band.
+#include <cstring>
+#include <initializer_list>
+
 #include <glib.h>
 
 #include "patchSearch.h"
@@ -6,10 +9,37 @@
 namespace
 {
 
+// The first and last row of every band as they stood before the pass: the only cells that a
+// task reads outside its own band. Row slot 2b is band b's first row, 2b + 1 its last.
+struct BandEdges {
+  FieldCell *cells;
+  gint width;
+};
+
+gsize edge_slot(gint y)
+{
+  const gint band = y / FIELD_BAND_ROWS;
+  return (gsize)(2 * band + (y == band * FIELD_BAND_ROWS ? 0 : 1));
+}
+
+void copy_edges(const NNField *field, BandEdges *edges)
+{
+  const guint bands = fieldBandCount(field->height);
+  edges->width = field->width;
+  edges->cells = g_new(FieldCell, (gsize)bands * 2 * field->width);
+  for (guint band = 0; band < bands; band++) {
+    const gint first = (gint)band * FIELD_BAND_ROWS;
+    const gint last = MIN(field->height, first + FIELD_BAND_ROWS) - 1;
+    for (const gint y : {first, last})
+      memcpy(edges->cells + edge_slot(y) * field->width,
+             field->cells + cellIndex(field->width, 0, y), field->width * sizeof(FieldCell));
+  }
+}
+
 struct SearchStep {
   const PatchPair *pair;
   NNField *field;
-  const FieldCell *previous;
+  BandEdges edges;
   gboolean forward;
   guint step;
 };
@@ -44,8 +74,10 @@ void propagate(const SearchStep *step, const Band &band, gint x, gint y, gint dx
   const gsize q = cellIndex(target->width, qx, qy);
   if (!step->field->active[q])
     return;
-  const FieldCell match =
-      qy >= band.first && qy < band.end ? step->field->cells[q] : step->previous[q];
+  // A neighbour across the band's edge is always an edge row of the next band.
+  const FieldCell match = qy >= band.first && qy < band.end
+                              ? step->field->cells[q]
+                              : step->edges.cells[edge_slot(qy) * step->edges.width + qx];
   try_candidate(step->pair, x, y, match.x + dx, match.y + dy, best);
 }
 
@@ -90,8 +122,12 @@ void search_band(guint task, void *data)
 } // namespace
 
 gboolean searchField(PatchWork *work, const PatchPair *pair, guint passIndex, guint step,
-                     const FieldCell *previous, NNField *field, guint64 units)
+                     NNField *field, guint64 units)
 {
-  SearchStep search = {pair, field, previous, passIndex % 2 == 0, step};
-  return runPatchTasks(work, fieldBandCount(field->height), search_band, &search, units);
+  SearchStep search = {pair, field, {}, passIndex % 2 == 0, step};
+  copy_edges(field, &search.edges);
+  const gboolean done =
+      runPatchTasks(work, fieldBandCount(field->height), search_band, &search, units);
+  g_free(search.edges.cells);
+  return done;
 }

@@ -7,7 +7,7 @@
 // One pass over the field, in bands of FIELD_BAND_ROWS rows on the workers: forward (left to
 // right, top to bottom) on even passIndex, backward on odd. Within its band a task propagates
 // what it has just found; across a band's edge it reads the field as it stood before the pass
-// (previous, a copy the caller made), so the result does not depend on which band ran first.
-// step keys the random tries. FALSE when cancelled.
+// (a copy of the bands' first and last rows), so the result does not depend on which band ran
+// first. step keys the random tries. FALSE when cancelled.
 gboolean searchField(PatchWork *work, const PatchPair *pair, guint passIndex, guint step,
-                     const FieldCell *previous, NNField *field, guint64 units);
+                     NNField *field, guint64 units);

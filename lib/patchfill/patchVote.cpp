@@ -13,8 +13,12 @@ namespace
 struct VoteStep {
   const PatchPair *pair;
   const NNField *field;
-  Coordinates *chosen; // per target cell, for the copying vote
-  gboolean sharp;      // copy the best covering patch's cell instead of the mean
+  gboolean sharp; // copy the best covering patch's cell instead of the mean
+  // The last step's: the maps and where the windows lie in them.
+  const TFormatIndices *indices;
+  PatchWindows windows;
+  Map *targetMap;
+  const Map *corpusMap;
 };
 
 // The source cell that the patch at the target cell d before (x, y) puts on (x, y): its match
@@ -113,16 +117,22 @@ void vote_band(guint task, void *data)
         vote_cell(step, x, y);
 }
 
-void choose_band(guint task, void *data)
+// Reads only level 0 and the field, and writes only the target map's cells of its own rows.
+void copy_band(guint task, void *data)
 {
   const VoteStep *step = (const VoteStep *)data;
   const TargetLevel *target = step->pair->target;
   const gint end = MIN(target->height, (gint)(task + 1) * FIELD_BAND_ROWS);
   for (gint y = (gint)task * FIELD_BAND_ROWS; y < end; y++) {
     for (gint x = 0; x < target->width; x++) {
-      const gsize i = cellIndex(target->width, x, y);
-      if (target->role[i] == CELL_HOLE)
-        step->chosen[i] = best_cell(step, x, y);
+      if (target->role[cellIndex(target->width, x, y)] != CELL_HOLE)
+        continue;
+      const Coordinates from = add_points(best_cell(step, x, y), step->windows.corpus);
+      const Coordinates to = add_points(Coordinates{x, y}, step->windows.target);
+      g_assert(isUsableCorpus(from, step->indices, step->corpusMap));
+      // Only the colour pixelels: the selection, alpha and maps stay the target's own.
+      memcpy(pixmap_index(step->targetMap, to) + 1, pixmap_index(step->corpusMap, from) + 1,
+             step->indices->colorEndBip - 1u);
     }
   }
 }
@@ -132,33 +142,20 @@ void choose_band(guint task, void *data)
 gboolean voteField(PatchWork *work, const PatchPair *pair, const NNField *field, gboolean sharp,
                    guint64 units)
 {
-  VoteStep step = {pair, field, nullptr, sharp};
+  VoteStep step = {pair, field, sharp, nullptr, {}, nullptr, nullptr};
   return runPatchTasks(work, fieldBandCount(field->height), vote_band, &step, units);
 }
 
-gboolean chooseBestMatches(PatchWork *work, const PatchPair *pair, const NNField *field,
-                           Coordinates *chosen, guint64 units)
+gboolean copyBestMatches(PatchWork *work, const PatchPair *pair, const NNField *field,
+                         const TFormatIndices *indices, PatchWindows windows, Map *targetMap,
+                         const Map *corpusMap, guint64 units)
 {
-  VoteStep step = {pair, field, chosen, FALSE};
-  return runPatchTasks(work, fieldBandCount(field->height), choose_band, &step, units);
-}
-
-void copyChosenCells(const PatchPair *pair, const Coordinates *chosen,
-                     const TFormatIndices *indices, PatchWindows windows, Map *targetMap,
-                     const Map *corpusMap)
-{
-  const TargetLevel *target = pair->target;
-  for (gint y = 0; y < target->height; y++) {
-    for (gint x = 0; x < target->width; x++) {
-      const gsize i = cellIndex(target->width, x, y);
-      if (target->role[i] != CELL_HOLE)
-        continue;
-      const Coordinates from = add_points(chosen[i], windows.corpus);
-      const Coordinates to = add_points(Coordinates{x, y}, windows.target);
-      g_assert(isUsableCorpus(from, indices, corpusMap));
-      // Only the colour pixelels: the selection, alpha and maps stay the target's own.
-      memcpy(pixmap_index(targetMap, to) + 1, pixmap_index(corpusMap, from) + 1,
-             indices->colorEndBip - 1u);
-    }
-  }
+  if (patchCancelled(work))
+    return FALSE;
+  // Once begun the copy runs to its end: a target half copied would be neither the caller's nor
+  // the result.
+  int never = 0;
+  PatchWork uninterrupted = {work->threadCount, &never, work->progress};
+  VoteStep step = {pair, field, FALSE, indices, windows, targetMap, corpusMap};
+  return runPatchTasks(&uninterrupted, fieldBandCount(field->height), copy_band, &step, units);
 }

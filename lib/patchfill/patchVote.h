@@ -21,14 +21,11 @@ struct PatchWindows {
   Coordinates corpus;
 };
 
-// The last step, in two parts so that a cancelled run leaves the target map untouched. First,
-// on the workers, every hole cell of level 0 chooses the source cell that the covering patch of
-// least distance matched with it (always a usable one), into chosen (one per target cell).
-// FALSE when cancelled.
-gboolean chooseBestMatches(PatchWork *work, const PatchPair *pair, const NNField *field,
-                           Coordinates *chosen, guint64 units);
-// Then, on the calling thread, the colour pixelels of each chosen corpus cell are copied from
-// corpusMap into targetMap; nothing else of either map changes.
-void copyChosenCells(const PatchPair *pair, const Coordinates *chosen,
-                     const TFormatIndices *indices, PatchWindows windows, Map *targetMap,
-                     const Map *corpusMap);
+// The last step: every hole cell of level 0 takes the colour pixelels of the corpus cell that
+// the covering patch of least distance matched with it (always a usable one), copied from
+// corpusMap into targetMap; nothing else of either map changes. FALSE, with nothing copied, when
+// the run was cancelled before it; once begun it is not interrupted, so that a cancelled run
+// leaves the target map untouched.
+gboolean copyBestMatches(PatchWork *work, const PatchPair *pair, const NNField *field,
+                         const TFormatIndices *indices, PatchWindows windows, Map *targetMap,
+                         const Map *corpusMap, guint64 units);
