@@ -16,52 +16,68 @@ constexpr gint EDGE_RINGS = 2;
 constexpr gint EDGE_REACH = 2;
 
 // The hole cells a known cell reaches, ring by ring (8-connected), and where each ring starts.
+// Cell indices take 32 bits, so a large level's rings cost four bytes a cell.
 struct Rings {
-  gsize *cells;
+  guint32 *queue; // the known cells beside the hole, then the rings in order
+  guint32 *cells; // the rings: queue from the first hole cell on
   GArray *starts; // gsize: ring r is cells[starts[r] .. starts[r + 1])
-  gsize count;    // cells reached
 };
+
+// Calls visit(n) for the 8 neighbours of cell i that lie inside or wrap.
+template <typename Visit> void each_neighbour(const TargetLevel *target, gsize i, Visit visit)
+{
+  const gint x = (gint)(i % (gsize)target->width), y = (gint)(i / (gsize)target->width);
+  for (gint dy = -1; dy <= 1; dy++)
+    for (gint dx = -1; dx <= 1; dx++) {
+      gint nx = x + dx, ny = y + dy;
+      if ((dx != 0 || dy != 0) && wrapCoordinate(&nx, target->width, target->wrapX) &&
+          wrapCoordinate(&ny, target->height, target->wrapY))
+        visit(cellIndex(target->width, nx, ny));
+    }
+}
 
 void find_rings(const TargetLevel *target, Rings *rings)
 {
+  g_assert((guint64)target->width * (guint64)target->height <= G_MAXUINT32);
   const gsize total = (gsize)target->width * (gsize)target->height;
+  // Only known cells beside a hole start the search: a large known middle costs nothing.
+  gsize holes = 0, seeds = 0;
+  for (gsize i = 0; i < total; i++) {
+    holes += target->role[i] == CELL_HOLE;
+    gboolean beside = FALSE;
+    if (target->role[i] == CELL_KNOWN)
+      each_neighbour(target, i, [&](gsize n) { beside = beside || target->role[n] == CELL_HOLE; });
+    seeds += beside;
+  }
   guint8 *seen = g_new0(guint8, total);
-  gsize *queue = g_new(gsize, total);
+  rings->queue = g_new(guint32, seeds + holes + 1);
   gsize head = 0, tail = 0;
-  for (gsize i = 0; i < total; i++)
-    if (target->role[i] == CELL_KNOWN) {
-      seen[i] = 1;
-      queue[tail++] = i;
-    }
-  rings->cells = g_new(gsize, total);
+  for (gsize i = 0; i < total && tail < seeds; i++) {
+    gboolean beside = FALSE;
+    if (target->role[i] == CELL_KNOWN)
+      each_neighbour(target, i, [&](gsize n) { beside = beside || target->role[n] == CELL_HOLE; });
+    if (beside)
+      rings->queue[tail++] = (guint32)i;
+  }
+  rings->cells = rings->queue + seeds;
   rings->starts = g_array_new(FALSE, FALSE, sizeof(gsize));
-  rings->count = 0;
-  // Breadth first, one ring at a time: the ring is what the last one's cells reach.
+  // Breadth first, one ring at a time: a ring is what the last one's cells reach.
   gsize ringEnd = tail;
   while (head < tail) {
-    const gsize i = queue[head++];
-    const gint x = (gint)(i % (gsize)target->width), y = (gint)(i / (gsize)target->width);
-    for (gint dy = -1; dy <= 1; dy++)
-      for (gint dx = -1; dx <= 1; dx++) {
-        gint nx = x + dx, ny = y + dy;
-        if (!wrapCoordinate(&nx, target->width, target->wrapX) ||
-            !wrapCoordinate(&ny, target->height, target->wrapY))
-          continue;
-        const gsize n = cellIndex(target->width, nx, ny);
-        if (seen[n] || target->role[n] != CELL_HOLE)
-          continue;
+    each_neighbour(target, rings->queue[head++], [&](gsize n) {
+      if (!seen[n] && target->role[n] == CELL_HOLE) {
         seen[n] = 1;
-        queue[tail++] = n;
+        rings->queue[tail++] = (guint32)n;
       }
+    });
     if (head == ringEnd && tail > ringEnd) {
-      g_array_append_val(rings->starts, rings->count);
-      for (gsize k = ringEnd; k < tail; k++)
-        rings->cells[rings->count++] = queue[k];
+      const gsize start = ringEnd - seeds;
+      g_array_append_val(rings->starts, start);
       ringEnd = tail;
     }
   }
-  g_array_append_val(rings->starts, rings->count);
-  g_free(queue);
+  const gsize end = tail - seeds;
+  g_array_append_val(rings->starts, end);
   g_free(seen);
 }
 
@@ -69,7 +85,7 @@ struct SweepStep {
   const PatchPair *pair; // filled: the known cells' rings so far
   NNField *field;
   const guint8 *swept;
-  const gsize *cells; // of the ring
+  const guint32 *cells; // of the ring
   gsize count;
   gboolean nearEdge; // one of the first rings
 };
@@ -146,7 +162,7 @@ gboolean sweepInwards(PatchWork *work, const PatchPair *pair, NNField *field, gu
       swept[rings.cells[first + k]] = 1;
   }
   g_free(swept);
-  g_free(rings.cells);
+  g_free(rings.queue);
   g_array_free(rings.starts, TRUE);
   return going;
 }
