@@ -127,9 +127,19 @@ void freePreparedData(TPreparedData *data)
   freeSortedOffsets(&data->sortedOffsets);
 }
 
-int engine(TImageSynthParameters parameters, TFormatIndices *indices, Map *targetMap,
-           Map *corpusMap, void (*progressCallback)(int, void *), void *contextInfo,
-           int *cancelFlag)
+// The working source map covers only the box of the target points; the caller's covers the
+// whole target.
+static void copy_sources(TSourceMap *sourceOfMap, Map *targetMap, Map *sources)
+{
+  new_coordmap(sources, targetMap->width, targetMap->height);
+  for (gint y = 0; y < (gint)targetMap->height; y++)
+    for (gint x = 0; x < (gint)targetMap->width; x++)
+      *coordmap_index(sources, Coordinates{x, y}) = getSourceOf(Coordinates{x, y}, sourceOfMap);
+}
+
+static int run_engine(TImageSynthParameters parameters, TFormatIndices *indices, Map *targetMap,
+                      Map *corpusMap, void (*progressCallback)(int, void *), void *contextInfo,
+                      int *cancelFlag, Map *sources)
 {
   TPreparedData data;
   int result = prepareEngineData(&parameters, indices, targetMap, corpusMap, &data);
@@ -137,6 +147,24 @@ int engine(TImageSynthParameters parameters, TFormatIndices *indices, Map *targe
     return result;
   result = synthesisRun(parameters, indices, targetMap, corpusMap, &data, progressCallback,
                         contextInfo, cancelFlag);
+  if (result == IMAGE_SYNTH_SUCCESS && sources != nullptr)
+    copy_sources(&data.sourceOfMap, targetMap, sources);
   freePreparedData(&data);
   return result;
+}
+
+int engine(TImageSynthParameters parameters, TFormatIndices *indices, Map *targetMap,
+           Map *corpusMap, void (*progressCallback)(int, void *), void *contextInfo,
+           int *cancelFlag)
+{
+  return run_engine(parameters, indices, targetMap, corpusMap, progressCallback, contextInfo,
+                    cancelFlag, nullptr);
+}
+
+int engineWithSources(TImageSynthParameters parameters, TFormatIndices *indices, Map *targetMap,
+                      Map *corpusMap, void (*progressCallback)(int, void *), void *contextInfo,
+                      int *cancelFlag, Map *sources)
+{
+  return run_engine(parameters, indices, targetMap, corpusMap, progressCallback, contextInfo,
+                    cancelFlag, sources);
 }

@@ -19,5 +19,14 @@ int engine(TImageSynthParameters parameters, TFormatIndices *indices, Map *targe
            Map *corpusMap, void (*progressCallback)(int, void *), void *contextInfo,
            int *cancelFlag);
 
+// As engine, computing exactly the same, and on success also creates *sources, a coordmap of
+// the target's size (the caller frees it): for every target cell the call filled, the corpus
+// position its colour pixelels were copied from; {-1, -1} in every other cell (unselected, or
+// not reached before a cancel). A host that keeps pixels at a higher precision than the maps'
+// copies the source pixels themselves from it. On failure *sources is not created.
+int engineWithSources(TImageSynthParameters parameters, TFormatIndices *indices, Map *targetMap,
+                      Map *corpusMap, void (*progressCallback)(int, void *), void *contextInfo,
+                      int *cancelFlag, Map *sources);
+
 // The usable corpus points (fully selected and not transparent) in raster order.
 void prepareCorpusPoints(TFormatIndices *indices, Map *corpusMap, pointVector *corpusPoints);

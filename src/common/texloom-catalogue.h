@@ -1,15 +1,15 @@
-// The message catalogue that every texloom program translates its texts from.
+// The message catalogue that every texloom plug-in translates its texts from, and where it lies.
 #pragma once
 
-#include <libintl.h>
+#include <glib.h>
 
 #define TEXLOOM_DOMAIN "texloom"
-#define TEXLOOM_LOCALE_DIR "/usr/local/share/locale"
 
-// Makes "texloom" the default domain, so that _() in the calling program translates from it.
-inline void bind_texloom_catalogue()
-{
-  bindtextdomain(TEXLOOM_DOMAIN, TEXLOOM_LOCALE_DIR);
-  bind_textdomain_codeset(TEXLOOM_DOMAIN, "UTF-8");
-  textdomain(TEXLOOM_DOMAIN);
-}
+// The locale folder of the running program: "locale" beside the program when that folder
+// exists, as a per-user install lays it out, else the system's locale folder that a package
+// fills. Newly allocated.
+gchar *texloom_locale_dir();
+
+// Binds the catalogue to its folder and makes "texloom" the default domain, so that _() in the
+// calling program translates from it.
+void bind_texloom_catalogue();

@@ -2,6 +2,8 @@
 // stored record of last settings.
 #include "texloom-parameters.h"
 
+#include "engineMessages.h"
+
 static constexpr GimpParamDef paramdef(GimpPDBArgType type, const char *name,
                                        const char *description)
 {
@@ -30,13 +32,13 @@ void setDefaultPluginParams(TGimpAdapterParameters *param)
   param->corpus_id = -1;     // the drawable the procedure runs on
   param->input_map_id = -1;  // no texture transfer
   param->output_map_id = -1; // no texture transfer
-  param->v_tile = 0;         // not tileable top to bottom
-  param->h_tile = 0;         // not tileable left to right
-  param->use_border = 1;     // random order, matching the context
-  param->map_weight = 0.5;   // maps and colours count alike
-  param->autism = 0.117;     // a moderate dislike of single bad pixels
-  param->neighbours = 30;    // pixels compared per patch
-  param->trys = 200;         // random probes per pixel
+  param->v_tile = TEXLOOM_DEFAULT_VTILE;
+  param->h_tile = TEXLOOM_DEFAULT_HTILE;
+  param->use_border = TEXLOOM_DEFAULT_USE_CONTEXT;
+  param->map_weight = TEXLOOM_DEFAULT_MAP_WEIGHT;
+  param->autism = TEXLOOM_DEFAULT_AUTISM;
+  param->neighbours = TEXLOOM_DEFAULT_NEIGHBOURHOOD;
+  param->trys = TEXLOOM_DEFAULT_TRYS;
 }
 
 // The host copies a stored block whole, whatever its size, so only a block of exactly the

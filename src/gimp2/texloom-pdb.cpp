@@ -2,14 +2,19 @@
 // plug-ins and scripts call it with the shared argument list.
 #include "texloom-pdb.h"
 
+#include <glib/gi18n.h>
+
+#include "texloom-domain.h"
 #include "texloom-parameters.h"
+#include "texloom-version.h"
 
 static void query()
 {
-  gimp_install_procedure(TEXLOOM_ENGINE_PROC, "Engine for texloom kind of texture synthesis.",
-                         "The texloom engine.", "The texloom developers",
-                         "Copyright the texloom developers", "2010", "", "RGB*, GRAY*", GIMP_PLUGIN,
-                         TEXLOOM_PARAMETER_COUNT, 0, texloom_paramdefs, nullptr);
+  register_texloom_catalogue();
+  gimp_install_procedure(TEXLOOM_ENGINE_PROC, N_("Engine for texloom kind of texture synthesis."),
+                         N_("The texloom engine."), "The texloom developers",
+                         "Copyright the texloom developers", TEXLOOM_PDB_DATE, "", "RGB*, GRAY*",
+                         GIMP_PLUGIN, TEXLOOM_PARAMETER_COUNT, 0, texloom_paramdefs, nullptr);
 }
 
 const GimpPlugInInfo PLUG_IN_INFO = {

@@ -7,6 +7,7 @@
 #include "cliOptions.h"
 #include "exitStatus.h"
 #include "messages.h"
+#include "texloom-version.h"
 
 namespace
 {

@@ -362,11 +362,14 @@ TEST(SynthesisRun, CancelStopsEveryWorkerAndStartsNoFurtherPass)
   EXPECT_EQ(before.log.percents.size(), 1u);
   EXPECT_EQ(before.unsynthesized(), 1000);
 
+  // Cancelled at the first report, the run makes no later report (an uncancelled one makes one
+  // for each of its five or six passes): no later pass starts. How many points the first pass
+  // made by then depends on when worker 0 first came for an index: on a busy machine the others
+  // may have taken them all.
   ThousandPoints during;
   during.log.cancelFlag = &during.cancel;
   EXPECT_EQ(during.run(settings(0, 10, 20)), IMAGE_SYNTH_SUCCESS);
   EXPECT_EQ(during.log.percents.size(), 1u);
-  EXPECT_GE(during.unsynthesized(), 1) << "the point that worker 0 took";
 }
 
 // Run in a child: with no room left for a thread's stack no worker starts. Each failure is

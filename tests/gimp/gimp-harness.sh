@@ -2,9 +2,13 @@
 # Runs Script-Fu test scripts inside a headless GIMP with a throwaway profile that holds the
 # given plug-ins, and fails unless every check passed and no plug-in crashed.
 #
-# usage: gimp-harness.sh [--plugin BINARY]... [--expect TEXT]... [--timeout SECONDS]
-#                        SCRIPT.scm...
+# usage: gimp-harness.sh [--plugin BINARY]... [--locale FOLDER] [--profile FOLDER]
+#                        [--expect TEXT]... [--timeout SECONDS] SCRIPT.scm...
 #   --plugin BINARY  install BINARY as plug-ins/<name>/<name> (name = the file's name)
+#   --locale FOLDER  copy FOLDER (of <lang>/LC_MESSAGES/*.mo) beside every plug-in as locale/,
+#                    where a per-user install puts the catalogues
+#   --profile DIR    make the profile in the empty folder DIR and keep it afterwards, for a
+#                    caller to read what GIMP wrote there (pluginrc)
 #   --expect TEXT    GIMP's output must contain TEXT (for messages that scripts cannot see)
 #   --timeout S      give up after S seconds (default 900)
 #   SCRIPT.scm       loaded in order, after harness.scm, in one GIMP session
@@ -15,11 +19,15 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 plugins=()
+locale=""
+kept_profile=""
 expects=()
 timeout_s=900
 while [ $# -gt 0 ]; do
   case $1 in
   --plugin) plugins+=("$2"); shift 2 ;;
+  --locale) locale=$2; shift 2 ;;
+  --profile) kept_profile=$2; shift 2 ;;
   --expect) expects+=("$2"); shift 2 ;;
   --timeout) timeout_s=$2; shift 2 ;;
   --) shift; break ;;
@@ -32,14 +40,21 @@ if [ $# -eq 0 ]; then
   exit 2
 fi
 
-profile=$(mktemp -d "${TMPDIR:-/tmp}/texloom-gimp.XXXXXX")
-trap 'rm -rf "$profile"' EXIT
+if [ -n "$kept_profile" ]; then
+  profile=$(mkdir -p "$kept_profile" && cd "$kept_profile" && pwd)
+else
+  profile=$(mktemp -d "${TMPDIR:-/tmp}/texloom-gimp.XXXXXX")
+  trap 'rm -rf "$profile"' EXIT
+fi
 # GIMP complains about data folders that it expects to write into.
 mkdir -p "$profile"/{plug-ins,brushes,dynamics,gradients,palettes,patterns,tool-presets,fonts}
 for p in "${plugins[@]}"; do
   name=$(basename "$p")
   mkdir -p "$profile/plug-ins/$name"
   cp "$p" "$profile/plug-ins/$name/$name"
+  if [ -n "$locale" ]; then
+    cp -r "$locale" "$profile/plug-ins/$name/locale"
+  fi
 done
 
 # Each batch command runs in a Script-Fu process of its own, so one command loads them all.

@@ -142,10 +142,10 @@ static void heal(gint32 image, gint32 drawable, GimpRunMode, const FilterValues 
 const FilterProcedure heal_selection_procedure = {
     HEAL_SELECTION_PROC,
     N_("Heal Selection"),
-    "Remove what the selection covers by filling it from its surroundings",
-    "Fills the selection with texture taken from a band around it, so that the result matches "
-    "what surrounds it. Only the region around the selection is worked on, so a small spot in a "
-    "large photo heals quickly.",
+    N_("Remove what the selection covers by filling it from its surroundings"),
+    N_("Fills the selection with texture taken from a band around it, so that the result matches "
+       "what surrounds it. Only the region around the selection is worked on, so a small spot in "
+       "a large photo heals quickly."),
     N_("_Heal Selection..."),
     "<Image>/Filters/Enhance",
     TRUE,

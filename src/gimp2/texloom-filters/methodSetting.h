@@ -1,6 +1,8 @@
 // The row of a filter's settings that offers the choice of method, for the GIMP 2.10 filters.
 #pragma once
 
+#include <glib/gi18n.h>
+
 #include "filterMethod.h"
 #include "filterSettings.h"
 
@@ -11,7 +13,7 @@ constexpr FilterSetting filter_method_row(gint32 fallback)
                        "method",
                        "How the texture is made { pixel by pixel (0), "
                        "patch by patch, keeping structure (1) }",
-                       "_Method:",
+                       N_("_Method:"),
                        FILTER_METHOD_PIXEL,
                        FILTER_METHOD_PATCH,
                        fallback,

@@ -120,10 +120,10 @@ static void render(gint32 image, gint32 drawable, GimpRunMode run_mode, const Fi
 const FilterProcedure render_texture_procedure = {
     RENDER_TEXTURE_PROC,
     N_("Render Texture"),
-    "Make a new image filled with texture like the selection or the whole layer",
-    "Renders a new image of the given size with texture like the selected part of the layer, or "
-    "the whole layer without a selection, optionally seamlessly tileable both ways. Run "
-    "interactively, the new image is shown; a script receives it as the return value.",
+    N_("Make a new image filled with texture like the selection or the whole layer"),
+    N_("Renders a new image of the given size with texture like the selected part of the layer, "
+       "or the whole layer without a selection, optionally seamlessly tileable both ways. Run "
+       "interactively, the new image is shown; a script receives it as the return value."),
     N_("Render _Texture..."),
     "<Image>/Filters/Render/Pattern",
     FALSE,

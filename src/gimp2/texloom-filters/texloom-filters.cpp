@@ -8,9 +8,11 @@
 
 #include "filterDialog.h"
 #include "texloom-catalogue.h"
+#include "texloom-domain.h"
 #include "healSelection.h"
 #include "makeSeamless.h"
 #include "renderTexture.h"
+#include "texloom-version.h"
 #include "uncrop.h"
 
 #define PLUG_IN_BINARY "texloom-filters"
@@ -27,13 +29,13 @@ static const FilterProcedure *const procedures[] = {
 
 static void query()
 {
-  gimp_plugin_domain_register(TEXLOOM_DOMAIN, TEXLOOM_LOCALE_DIR);
+  register_texloom_catalogue();
   for (const FilterProcedure *procedure : procedures) {
     gint n_params;
     GimpParamDef *params = settings_paramdefs(procedure->settings, &n_params);
     gimp_install_procedure(procedure->name, procedure->blurb, procedure->help, "texloom authors",
-                           "texloom authors", "2026", procedure->menu_label, "RGB*, GRAY*",
-                           GIMP_PLUGIN, n_params, procedure->n_return_defs, params,
+                           "texloom authors", TEXLOOM_PDB_DATE, procedure->menu_label,
+                           "RGB*, GRAY*", GIMP_PLUGIN, n_params, procedure->n_return_defs, params,
                            procedure->return_defs);
     gimp_plugin_menu_register(procedure->name, procedure->menu_path);
     g_free(params);

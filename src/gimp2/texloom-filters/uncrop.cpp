@@ -161,9 +161,10 @@ static void uncrop(gint32 image, gint32 drawable, GimpRunMode, const FilterValue
 const FilterProcedure uncrop_procedure = {
     UNCROP_PROC,
     N_("Uncrop"),
-    "Enlarge the canvas and fill the new border from the image's own edge",
-    "Adds a border of the given percentage of the layer's width and height on every side of the "
-    "canvas and the layer, and fills it with texture continued outwards from the layer's edge.",
+    N_("Enlarge the canvas and fill the new border from the image's own edge"),
+    N_("Adds a border of the given percentage of the layer's width and height on every side of "
+       "the canvas and the layer, and fills it with texture continued outwards from the layer's "
+       "edge."),
     N_("_Uncrop..."),
     "<Image>/Filters/Enhance",
     TRUE,

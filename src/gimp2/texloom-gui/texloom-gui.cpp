@@ -6,9 +6,11 @@
 #include <libgimp/gimpui.h>
 
 #include "texloom-catalogue.h"
+#include "texloom-domain.h"
 #include "texloom-dialog.h"
 #include "texloom-gui-call.h"
 #include "texloom-parameters.h"
+#include "texloom-version.h"
 
 static void query();
 static void run(const gchar *name, gint nparams, const GimpParam *param, gint *nreturn_vals,
@@ -23,12 +25,12 @@ const GimpPlugInInfo PLUG_IN_INFO = {
 
 static void query()
 {
-  gimp_plugin_domain_register(TEXLOOM_DOMAIN, TEXLOOM_LOCALE_DIR);
-  gimp_install_procedure(TEXLOOM_CONTROLS_PROC,
-                         "Make tiles, apply themes, render texture, remove features, etc.",
-                         "The texloom control panel.", "The texloom developers",
-                         "The texloom developers", "2010", "_Texloom...", "RGB*, GRAY*",
-                         GIMP_PLUGIN, TEXLOOM_PARAMETER_COUNT, 0, texloom_paramdefs, nullptr);
+  register_texloom_catalogue();
+  gimp_install_procedure(
+      TEXLOOM_CONTROLS_PROC, N_("Make tiles, apply themes, render texture, remove features, etc."),
+      N_("The texloom control panel."), "The texloom developers", "The texloom developers",
+      TEXLOOM_PDB_DATE, N_("_Texloom..."), "RGB*, GRAY*", GIMP_PLUGIN, TEXLOOM_PARAMETER_COUNT, 0,
+      texloom_paramdefs, nullptr);
   gimp_plugin_menu_register(TEXLOOM_CONTROLS_PROC, "<Image>/Filters/Map");
 }
 

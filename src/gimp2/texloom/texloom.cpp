@@ -10,37 +10,22 @@
 #include "imageFormatIndicies.h"
 #include "adaptGimp.h"
 #include "adaptParameters.h"
+#include "engineMessages.h"
 #include "texloom-catalogue.h"
 #include "texloom-parameters.h"
 #include "texloom-pdb.h"
 #include "texloom.h"
-
-// The engine's largest patch.
-constexpr gint32 MAX_NEIGHBOURS = 64;
 
 static constexpr const gchar *NO_PARAMETERS = N_("Texloom failed to get parameters.");
 
 // The host reads the return values after run() has returned.
 static GimpParam return_values[2];
 
-// The messages that refuse a drawable id of the argument list: the host checks only the target,
-// the other ids are plain integers.
-struct DrawableRole {
-  const gchar *no_drawable;
-  const gchar *bad_mode;
-};
-static constexpr DrawableRole CORPUS_ROLE = {
-    N_("The texture source (corpus) is not a drawable."),
-    N_("The texture source (corpus) must be an RGB or grey drawable."),
-};
-static constexpr DrawableRole INPUT_MAP_ROLE = {
-    N_("The input map (inmask) is not a drawable."),
-    N_("The input map (inmask) must be an RGB or grey drawable."),
-};
-static constexpr DrawableRole OUTPUT_MAP_ROLE = {
-    N_("The output map (outmask) is not a drawable."),
-    N_("The output map (outmask) must be an RGB or grey drawable."),
-};
+// The host checks only the target; the other drawable ids of the list are plain integers.
+using DrawableRole = TexloomDrawableRole;
+static constexpr const DrawableRole &CORPUS_ROLE = TEXLOOM_CORPUS_ROLE;
+static constexpr const DrawableRole &INPUT_MAP_ROLE = TEXLOOM_INPUT_MAP_ROLE;
+static constexpr const DrawableRole &OUTPUT_MAP_ROLE = TEXLOOM_OUTPUT_MAP_ROLE;
 
 // The engine may report a little over 100 percent.
 void progressUpdate(int percent, void *)
@@ -116,9 +101,9 @@ static const gchar *get_checked_drawable(gint32 id, const DrawableRole &role, Gi
 static const gchar *check_writable(gint32 drawable_id)
 {
   if (gimp_item_is_group(drawable_id))
-    return N_("The target is a layer group, whose pixels cannot be changed.");
+    return TEXLOOM_MSG_GROUP_TARGET;
   if (gimp_item_get_lock_content(drawable_id))
-    return N_("The target's pixels are locked.");
+    return TEXLOOM_MSG_LOCKED_TARGET;
   return nullptr;
 }
 
@@ -143,11 +128,11 @@ static gboolean get_settings(gint nparams, const GimpParam *param, gint32 drawab
 static const gchar *check_settings(TGimpAdapterParameters *settings)
 {
   if (settings->neighbours < 0)
-    return N_("The neighbourhood size (neighbourhood) must not be negative.");
+    return TEXLOOM_MSG_NEGATIVE_NEIGHBOURHOOD;
   if (settings->trys < 0)
-    return N_("The search thoroughness (trys) must not be negative.");
-  if (settings->neighbours > MAX_NEIGHBOURS)
-    settings->neighbours = MAX_NEIGHBOURS;
+    return TEXLOOM_MSG_NEGATIVE_TRYS;
+  if (settings->neighbours > TEXLOOM_MAX_NEIGHBOURS)
+    settings->neighbours = TEXLOOM_MAX_NEIGHBOURS;
   return nullptr;
 }
 
@@ -168,29 +153,12 @@ static const gchar *open_maps(const TGimpAdapterParameters *settings, GimpDrawab
           get_checked_drawable(settings->output_map_id, OUTPUT_MAP_ROLE, map_out_drawable))
     return m;
   if (!equal_basetypes(*map_in_drawable, *map_out_drawable))
-    return N_("The input and output maps must have the same mode");
+    return TEXLOOM_MSG_MAP_MODES;
   if (!equal_sizes(*map_in_drawable, corpus_drawable))
-    return N_("The input map should be the same size as the input texture image");
+    return TEXLOOM_MSG_INPUT_MAP_SIZE;
   if (!equal_sizes(*map_out_drawable, drawable))
-    return N_("The output map should be the same size as the output image");
+    return TEXLOOM_MSG_OUTPUT_MAP_SIZE;
   return nullptr;
-}
-
-static const gchar *engine_failure_message(int result)
-{
-  switch (result) {
-  case IMAGE_SYNTH_ERROR_EMPTY_CORPUS:
-    return N_("The texture source is empty. Does any selection include non-transparent pixels?");
-  case IMAGE_SYNTH_ERROR_EMPTY_TARGET:
-    return N_("The output layer is empty. Does any selection have visible pixels in the active "
-              "layer?");
-  case IMAGE_SYNTH_ERROR_PATCH_SIZE_EXCEEDED:
-    return N_("The neighbourhood size (neighbourhood) must lie between 0 and 64.");
-  case IMAGE_SYNTH_ERROR_MATCH_CONTEXT_TYPE_RANGE:
-    return N_("The context type (use_context) must lie between 0 and 8.");
-  default:
-    return N_("The texture synthesis failed.");
-  }
 }
 
 // Reads both drawables into maps, runs the engine and, on success only, writes the target back.
@@ -230,9 +198,9 @@ static const gchar *synthesize(const TGimpAdapterParameters *settings, GimpDrawa
   free_map(&targetMap);
   free_map(&corpusMap);
   if (result != IMAGE_SYNTH_SUCCESS)
-    return engine_failure_message(result);
+    return texloom_engine_failure_message(result);
   if (!written)
-    return N_("The synthesized pixels could not be written into the target.");
+    return TEXLOOM_MSG_NOT_WRITTEN;
   gimp_progress_end();
   return nullptr;
 }
@@ -243,7 +211,7 @@ static const gchar *run_checked(gint nparams, const GimpParam *param)
 {
   const gint32 drawable_id = param[ARG_DRAWABLE].data.d_drawable;
   if (!names_drawable(drawable_id) || !is_rgb_or_gray(drawable_id))
-    return N_("Incompatible image mode.");
+    return TEXLOOM_MSG_INCOMPATIBLE_MODE;
   if (const gchar *m = check_writable(drawable_id))
     return m;
   TGimpAdapterParameters settings;
@@ -258,8 +226,7 @@ static const gchar *run_checked(gint nparams, const GimpParam *param)
   GimpDrawable *map_out_drawable = nullptr;
   const gchar *message = get_checked_drawable(settings.corpus_id, CORPUS_ROLE, &corpus_drawable);
   if (!message && !equal_basetypes(drawable, corpus_drawable))
-    message = N_("The input texture and output image must have the same number of color "
-                 "channels.");
+    message = TEXLOOM_MSG_CHANNEL_COUNTS;
   if (!message && with_map(&settings))
     message = open_maps(&settings, drawable, corpus_drawable, &map_in_drawable, &map_out_drawable);
   if (!message)

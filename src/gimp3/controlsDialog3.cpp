@@ -1,0 +1,120 @@
+// The control panel's dialog: every widget comes from an argument of the procedure, so its
+// last values and Reset follow from the declarations.
+#include "controlsDialog3.h"
+
+#include <initializer_list>
+
+#include <glib/gi18n.h>
+#include <libgimp/gimpui.h>
+
+namespace
+{
+
+GtkWidget *int_combo(GimpProcedureDialog *dialog, const gchar *property)
+{
+  GtkListStore *store = gimp_int_store_new(
+      _("Random order, without context"), 0, _("Random order, with context"), 1,
+      _("Randomized bands, concentric, inwards"), 2,
+      _("Randomized bands, horizontally, inwards (i.e. squeezing from top and bottom)"), 3,
+      _("Randomized bands, vertically, inwards (i.e. squeezing from left and right)"), 4,
+      _("Randomized bands, concentric, outwards (e.g. for uncrop)"), 5,
+      _("Randomized bands, horizontally, outwards, (i.e. expanding to top and bottom)"), 6,
+      _("Randomized bands, vertically, outwards (i.e. expanding to left and right)"), 7,
+      _("Randomized bands, concentric, inwards and outwards (i.e. squeezing in and out a donut)"),
+      8, nullptr);
+  return gimp_procedure_dialog_get_int_combo(dialog, property, GIMP_INT_STORE(store));
+}
+
+// The scale offers lower to upper; the entry takes what the argument allows.
+void scale(GimpProcedureDialog *dialog, const gchar *property, gdouble lower, gdouble upper,
+           gint digits)
+{
+  GtkWidget *entry = gimp_procedure_dialog_get_scale_entry(dialog, property, 1.0);
+  gimp_scale_entry_set_bounds(GIMP_SCALE_ENTRY(entry), lower, upper, TRUE);
+  gimp_label_spin_set_digits(GIMP_LABEL_SPIN(entry), digits);
+  if (digits > 0)
+    gimp_label_spin_set_increments(GIMP_LABEL_SPIN(entry), 0.01, 0.1);
+}
+
+void frame(GimpProcedureDialog *dialog, const gchar *id, const gchar *title, const gchar *box)
+{
+  gchar *title_id = g_strconcat(id, "-title", nullptr);
+  gimp_procedure_dialog_get_label(dialog, title_id, title, FALSE, FALSE);
+  gimp_procedure_dialog_fill_frame(dialog, id, title_id, FALSE, box);
+  g_free(title_id);
+}
+
+void label(GimpProcedureDialog *dialog, const gchar *id, const gchar *text)
+{
+  GtkWidget *widget = gimp_procedure_dialog_get_label(dialog, id, text, FALSE, FALSE);
+  gtk_label_set_line_wrap(GTK_LABEL(widget), TRUE);
+  gtk_label_set_max_width_chars(GTK_LABEL(widget), 50);
+  gtk_label_set_xalign(GTK_LABEL(widget), 0.0);
+}
+
+void options_page(GimpProcedureDialog *dialog, GimpProcedureConfig *config)
+{
+  gimp_procedure_dialog_fill_box(dialog, "input-box", "corpus", nullptr);
+  frame(dialog, "input-frame", _("Input"), "input-box");
+  int_combo(dialog, "use-context");
+  gimp_procedure_dialog_fill_box(dialog, "output-box", "htile", "vtile", "use-context", nullptr);
+  frame(dialog, "output-frame", _("Output"), "output-box");
+  scale(dialog, "map-weight", 0.01, 1.0, 2);
+  for (const gchar *row : {"inmask", "outmask", "map-weight"})
+    gimp_procedure_dialog_set_sensitive(dialog, row, TRUE, G_OBJECT(config), "texture-transfer",
+                                        FALSE);
+  gimp_procedure_dialog_fill_box(dialog, "transfer-box", "texture-transfer", "inmask", "outmask",
+                                 "map-weight", nullptr);
+  frame(dialog, "transfer-frame", _("Texture transfer"), "transfer-box");
+  gimp_procedure_dialog_fill_box(dialog, "options-page", "input-frame", "output-frame",
+                                 "transfer-frame", nullptr);
+}
+
+void tweaks_page(GimpProcedureDialog *dialog)
+{
+  label(dialog, "tweaks-intro",
+        _("Texloom operates by copying pixels, one at a time, from the input to the output. A "
+          "neighbourhood of nearby pixels in the output are compared with neighbourhoods of "
+          "pixels in the input. The pixel at the center of the best matching neighbourhood is "
+          "copied to the output."));
+  scale(dialog, "neighbourhood", 1, 100, 0);
+  label(dialog, "neighbourhood-help", _("- How many nearby pixels in the output are to be used?"));
+  scale(dialog, "trys", 1, 500, 0);
+  label(dialog, "trys-help", _("- How many locations in the input are examined?"));
+  scale(dialog, "autism", 0.01, 1.0, 2);
+  label(dialog, "autism-help",
+        _("- To what extent does a very bad match on a single pixel disqualify a location?"));
+  gimp_procedure_dialog_fill_box(dialog, "tweaks-page", "tweaks-intro", "neighbourhood",
+                                 "neighbourhood-help", "trys", "trys-help", "autism", "autism-help",
+                                 nullptr);
+}
+
+} // namespace
+
+gboolean run_controls_dialog(GimpProcedure *procedure, GimpProcedureConfig *config)
+{
+  GimpDrawable *inmask = nullptr, *outmask = nullptr;
+  g_object_get(config, "inmask", &inmask, "outmask", &outmask, nullptr);
+  g_object_set(config, "texture-transfer", inmask != nullptr && outmask != nullptr, nullptr);
+  g_clear_object(&inmask);
+  g_clear_object(&outmask);
+
+  gimp_ui_init("texloom");
+  GtkWidget *window = gimp_procedure_dialog_new(procedure, config, _("Texloom"));
+  GimpProcedureDialog *dialog = GIMP_PROCEDURE_DIALOG(window);
+  options_page(dialog, config);
+  tweaks_page(dialog);
+  gimp_procedure_dialog_get_label(dialog, "options-tab", _("O_ptions"), FALSE, TRUE);
+  gimp_procedure_dialog_get_label(dialog, "tweaks-tab", _("T_weaks"), FALSE, TRUE);
+  gimp_procedure_dialog_fill_notebook(dialog, "notebook", "options-tab", "options-page",
+                                      "tweaks-tab", "tweaks-page", nullptr);
+  gimp_procedure_dialog_fill(dialog, "notebook", nullptr);
+  const gboolean ok = gimp_procedure_dialog_run(dialog);
+  gtk_widget_destroy(window);
+
+  gboolean transfer = FALSE;
+  g_object_get(config, "texture-transfer", &transfer, nullptr);
+  if (ok && !transfer)
+    g_object_set(config, "inmask", nullptr, "outmask", nullptr, nullptr);
+  return ok;
+}

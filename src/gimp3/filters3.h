@@ -1,0 +1,13 @@
+// The three filters in GIMP 3: Heal Selection, Uncrop and Render Texture, each a
+// GimpImageProcedure over the engine in this same program.
+#pragma once
+
+#include <libgimp/gimp.h>
+
+#define HEAL_SELECTION_PROC "plug-in-texloom-heal-selection"
+#define UNCROP_PROC "plug-in-texloom-uncrop"
+#define RENDER_TEXTURE_PROC "plug-in-texloom-render-texture"
+
+// The filter procedure of that name with its arguments, menu entry and documentation; null for
+// any other name.
+GimpProcedure *filter_procedure(GimpPlugIn *plug_in, const gchar *name);

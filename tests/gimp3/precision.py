@@ -1,0 +1,82 @@
+# Every precision: on a 16-bit integer and a 32-bit float image, every fully selected pixel a
+# heal or the engine fills is an exact copy of a pixel of the source (byte for byte, at the
+# image's own precision), every other pixel is unchanged, and a partly selected pixel is
+# blended with its source at full precision, not through 8 bits.
+import struct
+
+PRECISIONS = [
+    ('16-bit integer', Gimp.Precision.U16_NON_LINEAR),
+    ('32-bit float', Gimp.Precision.FLOAT_LINEAR),
+]
+WIDTH, HEIGHT = 40, 30
+HOLE = (12, 9, 10, 8)
+
+
+def inside(x, y, rect):
+    return rect[0] <= x < rect[0] + rect[2] and rect[1] <= y < rect[1] + rect[3]
+
+
+def check_exact_fill(name, layer, before, hole):
+    size = bpp(layer)
+    after = pixels(layer)
+    originals = set(before[i:i + size] for i in range(0, len(before), size))
+    wrong_fill = wrong_rest = changed = 0
+    for y in range(HEIGHT):
+        for x in range(WIDTH):
+            i = (y * WIDTH + x) * size
+            pixel = after[i:i + size]
+            if inside(x, y, hole):
+                changed += pixel != before[i:i + size]
+                wrong_fill += pixel not in originals
+            else:
+                wrong_rest += pixel != before[i:i + size]
+    check_equal(name + ': filled pixels that are no source pixel', 0, wrong_fill)
+    check_equal(name + ': pixels outside the selection changed', 0, wrong_rest)
+    check(changed > 0, name + ': the selection was filled')
+
+
+for label, precision in PRECISIONS:
+    # A narrow band makes the heal work on a region smaller than the layer.
+    for procedure, settings in [('plug-in-texloom-heal-selection', {'sampling_width': 3}),
+                                ('plug-in-texloom', {})]:
+        name = '%s, %s' % (label, procedure)
+        image, layer = new_image(WIDTH, HEIGHT, precision=precision, seed=11)
+        image.select_rectangle(Gimp.ChannelOps.REPLACE, *HOLE)
+        before = pixels(layer)
+        status, message, _ = call(procedure, image=image, drawables=[layer], **settings)
+        if check_equal(name + ': status', SUCCESS, status):
+            check_exact_fill(name, layer, before, HOLE)
+            # Where the selection is set aside for the merge, it is put back and its copy goes.
+            check_equal(name + ': channels', 0, len(image.get_channels()))
+            bounds = Gimp.Selection.bounds(image)
+            check_equal(name + ': the selection', (True, 12, 9, 22, 17),
+                        (bounds.non_empty, bounds.x1, bounds.y1, bounds.x2, bounds.y2))
+        delete_images(image)
+
+# A selection of 128 everywhere: each result lies 128/255 of the way from the pixel to its
+# source, and the source it implies is an original pixel to float precision.
+image, layer = new_image(WIDTH, HEIGHT, precision=Gimp.Precision.FLOAT_LINEAR, seed=12)
+channel = Gimp.Channel.new(image, 'partly', WIDTH, HEIGHT, 100.0, Gegl.Color.new('black'))
+image.insert_channel(channel, None, 0)
+buffer = channel.get_buffer()
+buffer.set(Gegl.Rectangle.new(0, 0, WIDTH, HEIGHT), 'Y u8', bytes([128]) * (WIDTH * HEIGHT))
+buffer.flush()
+image.select_item(Gimp.ChannelOps.REPLACE, channel)
+image.remove_channel(channel)
+before = struct.unpack('<%df' % (WIDTH * HEIGHT * 3), pixels(layer, fmt='RGB float'))
+source_image, source_layer = new_image(WIDTH, HEIGHT, precision=Gimp.Precision.FLOAT_LINEAR,
+                                       seed=12)
+status, message, _ = call('plug-in-texloom', image=image, drawables=[layer], corpus=source_layer)
+check_equal('partial selection: status', SUCCESS, status)
+after = struct.unpack('<%df' % (WIDTH * HEIGHT * 3), pixels(layer, fmt='RGB float'))
+originals = [before[i:i + 3] for i in range(0, len(before), 3)]
+amount = 128 / 255.0
+worst = 0.0
+for p in range(WIDTH * HEIGHT):
+    o, r = before[3 * p:3 * p + 3], after[3 * p:3 * p + 3]
+    implied = [o[c] + (r[c] - o[c]) / amount for c in range(3)]
+    nearest = min(max(abs(implied[c] - s[c]) for c in range(3)) for s in originals)
+    worst = max(worst, nearest)
+# 8 bits would be off by up to about 1/510 of the range; float blending by rounding only.
+check(worst < 1e-4, 'partial selection: blended at full precision (worst %g)' % worst)
+delete_images(image, source_image)

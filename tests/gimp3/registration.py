@@ -1,0 +1,48 @@
+# Registration: the five procedures with their arguments in order, their ranges and defaults,
+# menu entries and image types.
+ENGINE_ARGUMENTS = ['run-mode', 'image', 'drawables', 'vtile', 'htile', 'use-context', 'corpus',
+                    'inmask', 'outmask', 'map-weight', 'autism', 'neighbourhood', 'trys']
+PROCEDURES = [
+    ('plug-in-texloom', ENGINE_ARGUMENTS, None, None),
+    ('plug-in-texloom-controls', ENGINE_ARGUMENTS, '_Texloom...', '<Image>/Filters/Map'),
+    ('plug-in-texloom-heal-selection',
+     ['run-mode', 'image', 'drawables', 'sampling-width', 'sample-from', 'fill-order'],
+     '_Heal Selection...', '<Image>/Filters/Enhance'),
+    ('plug-in-texloom-uncrop', ['run-mode', 'image', 'drawables', 'percent'], '_Uncrop...',
+     '<Image>/Filters/Enhance'),
+    ('plug-in-texloom-render-texture',
+     ['run-mode', 'image', 'drawables', 'width', 'height', 'tileable'], 'Render _Texture...',
+     '<Image>/Filters/Render/Pattern'),
+]
+for name, arguments, label, path in PROCEDURES:
+    procedure = PDB.lookup_procedure(name)
+    if not check(procedure is not None, name + ' is registered'):
+        continue
+    check_equal(name + ' arguments', arguments, [a.name for a in procedure.get_arguments()])
+    check_equal(name + ' image types', 'RGB*, GRAY*', procedure.get_image_types())
+    check_equal(name + ' menu label', label, procedure.get_menu_label())
+    check_equal(name + ' menu paths', [path] if path else [], procedure.get_menu_paths())
+
+# (procedure, argument, lowest, highest, default)
+RANGES = [
+    ('plug-in-texloom', 'use-context', 0, 8, 1),
+    ('plug-in-texloom', 'neighbourhood', 0, GLib.MAXINT, 30),
+    ('plug-in-texloom', 'trys', 0, GLib.MAXINT, 200),
+    ('plug-in-texloom', 'map-weight', -GLib.MAXDOUBLE, GLib.MAXDOUBLE, 0.5),
+    ('plug-in-texloom', 'autism', -GLib.MAXDOUBLE, GLib.MAXDOUBLE, 0.117),
+    ('plug-in-texloom-heal-selection', 'sampling-width', 1, 10000, 50),
+    ('plug-in-texloom-heal-selection', 'sample-from', 0, 2, 0),
+    ('plug-in-texloom-heal-selection', 'fill-order', 0, 2, 0),
+    ('plug-in-texloom-uncrop', 'percent', 1, 100, 20),
+    ('plug-in-texloom-render-texture', 'width', 1, 10000, 256),
+    ('plug-in-texloom-render-texture', 'height', 1, 10000, 256),
+]
+for name, argument, lowest, highest, default in RANGES:
+    spec = PDB.lookup_procedure(name).find_argument(argument)
+    check_equal('%s %s range' % (name, argument), (lowest, highest),
+                (spec.minimum, spec.maximum))
+    check_equal('%s %s default' % (name, argument), default, spec.get_default_value())
+for name, argument in [('plug-in-texloom', 'vtile'), ('plug-in-texloom', 'htile'),
+                       ('plug-in-texloom-render-texture', 'tileable')]:
+    check_equal('%s %s default' % (name, argument), False,
+                PDB.lookup_procedure(name).find_argument(argument).get_default_value())

@@ -1,0 +1,28 @@
+; Under LANGUAGE=de, refusals reach a script in German: a filter's own messages, its checks of
+; the arguments (with the choices of a setting), the engine's message and the control panel's,
+; which passes the engine's on. Loaded after the filters' fixtures.
+
+(let* ((made (patterned-image 30 20 RGB-IMAGE))
+       (image (car made))
+       (layer (cadr made))
+       (n RUN-NONINTERACTIVE)
+       (cases
+        (list (list "heal without a selection"
+                    "Auswahl heilen braucht eine Auswahl, die einen Teil der Ebene abdeckt."
+                    (lambda () (plug-in-texloom-heal-selection n image layer 50 0 0 1)))
+              (list "heal, sample from 3"
+                    (string-append "sample-from muss 0 (ringsum), 1 (nur von den Seiten) oder "
+                                   "2 (nur von oben und unten) sein, nicht 3.")
+                    (lambda () (plug-in-texloom-heal-selection n image layer 50 3 0 1)))
+              (list "uncrop, 0 percent" "percent muss zwischen 1 und 100 liegen, nicht 0."
+                    (lambda () (plug-in-texloom-uncrop n image layer 0 1)))
+              (list "engine, context type 9"
+                    "Die Art des Kontexts (use_context) muss zwischen 0 und 8 liegen."
+                    (lambda () (plug-in-texloom n image layer 0 0 9 layer -1 -1 0.5 0.117 30 200)))
+              (list "control panel, context type 9"
+                    "Die Art des Kontexts (use_context) muss zwischen 0 und 8 liegen."
+                    (lambda ()
+                      (plug-in-texloom-controls n image layer 0 0 9 layer -1 -1 0.5 0.117 30
+                                                200))))))
+  (for-each (lambda (c) (check-fails-with (car c) (cadr c) (caddr c))) cases)
+  (gimp-image-delete image))
