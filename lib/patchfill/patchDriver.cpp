@@ -110,7 +110,7 @@ gboolean finish(PatchWork *work, PatchRun *run, const NNField *field)
 {
   const PatchPair pair = {&run->pyramid.target[0], &run->pyramid.source[0], run->channels, nullptr};
   return copyBestMatches(work, &pair, field, run->indices, run->windows, run->targetMap,
-                         run->corpusMap, cells_of(pair.target));
+                         run->corpusMap, run->sources, cells_of(pair.target));
 }
 
 } // namespace

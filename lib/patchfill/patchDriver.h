@@ -15,6 +15,7 @@ struct PatchRun {
   PatchWindows windows;
   Map *targetMap;
   const Map *corpusMap;
+  Map *sources; // null, or where each copied target cell came from
 };
 
 // The progress units that runPatchLevels reports in all, for progress->total.

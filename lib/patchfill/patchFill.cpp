@@ -3,6 +3,7 @@
 #include <glib.h>
 
 #include "engineCells.h"
+#include "mapIndex.h"
 #include "patchDriver.h"
 #include "patchFill.h"
 
@@ -51,11 +52,12 @@ guint thread_count(const TPatchFillParameters *parameters)
 
 // The fill proper, on checked maps and their windows.
 void fill(const TPatchFillParameters *parameters, const TFormatIndices *indices, Map *targetMap,
-          const Map *corpusMap, Window target, Window corpus, PatchWork *work)
+          const Map *corpusMap, Map *sources, Window target, Window corpus, PatchWork *work)
 {
   PatchChannels channels;
   preparePatchChannels(indices, parameters->mapWeight, &channels);
-  PatchRun run = {{}, &channels, indices, {target.origin, corpus.origin}, targetMap, corpusMap};
+  PatchRun run = {{},        &channels, indices, {target.origin, corpus.origin},
+                  targetMap, corpusMap, sources};
   targetLevelFromMap(indices, &channels, targetMap, target.origin, target.width, target.height,
                      parameters->isMakeSeamlesslyTileableHorizontally != 0,
                      parameters->isMakeSeamlesslyTileableVertically != 0, &run.pyramid.target[0]);
@@ -67,11 +69,29 @@ void fill(const TPatchFillParameters *parameters, const TFormatIndices *indices,
   freePyramid(&run.pyramid);
 }
 
+// Every cell without a source yet.
+void new_sources(const Map *targetMap, Map *sources)
+{
+  new_coordmap(sources, targetMap->width, targetMap->height);
+  for (gint y = 0; y < (gint)targetMap->height; y++)
+    for (gint x = 0; x < (gint)targetMap->width; x++)
+      *coordmap_index(sources, Coordinates{x, y}) = Coordinates{-1, -1};
+}
+
 } // namespace
 
 int patchFill(TPatchFillParameters parameters, const TFormatIndices *indices, Map *targetMap,
               const Map *corpusMap, void (*progressCallback)(int, void *), void *contextInfo,
               int *cancelFlag)
+{
+  return patchFillWithSources(parameters, indices, targetMap, corpusMap, progressCallback,
+                              contextInfo, cancelFlag, nullptr);
+}
+
+int patchFillWithSources(TPatchFillParameters parameters, const TFormatIndices *indices,
+                         Map *targetMap, const Map *corpusMap,
+                         void (*progressCallback)(int, void *), void *contextInfo, int *cancelFlag,
+                         Map *sources)
 {
   const gboolean wrapX = parameters.isMakeSeamlesslyTileableHorizontally != 0;
   const gboolean wrapY = parameters.isMakeSeamlesslyTileableVertically != 0;
@@ -90,7 +110,9 @@ int patchFill(TPatchFillParameters parameters, const TFormatIndices *indices, Ma
   PatchProgress progress;
   initPatchProgress(&progress, 0, progressCallback, contextInfo);
   PatchWork work = {thread_count(&parameters), cancelFlag, &progress};
-  fill(&parameters, indices, targetMap, corpusMap, target, corpus, &work);
+  if (sources != nullptr)
+    new_sources(targetMap, sources);
+  fill(&parameters, indices, targetMap, corpusMap, sources, target, corpus, &work);
   clearPatchProgress(&progress);
   return IMAGE_SYNTH_SUCCESS;
 }

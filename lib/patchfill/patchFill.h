@@ -35,3 +35,14 @@ typedef struct PatchFillParametersStruct TPatchFillParameters;
 int patchFill(TPatchFillParameters parameters, const TFormatIndices *indices, Map *targetMap,
               const Map *corpusMap, void (*progressCallback)(int, void *), void *contextInfo,
               int *cancelFlag);
+
+// As patchFill, computing exactly the same, and on success also creates *sources, a coordmap of
+// the target's size (the caller frees it with free_map): for every target cell the call filled,
+// the corpus position its colour pixelels were copied from; {-1, -1} in every other cell
+// (unselected, or all of them when cancelled before the copy). A host that keeps pixels at a
+// higher precision than the maps' copies the source pixels themselves from it. On failure
+// *sources is not created. A null sources makes it patchFill.
+int patchFillWithSources(TPatchFillParameters parameters, const TFormatIndices *indices,
+                         Map *targetMap, const Map *corpusMap,
+                         void (*progressCallback)(int, void *), void *contextInfo, int *cancelFlag,
+                         Map *sources);

@@ -19,6 +19,7 @@ struct VoteStep {
   PatchWindows windows;
   Map *targetMap;
   const Map *corpusMap;
+  Map *sources; // null, or the target map's coordmap of where each copied cell came from
 };
 
 // The source cell that the patch at the target cell d before (x, y) puts on (x, y): its match
@@ -133,6 +134,8 @@ void copy_band(guint task, void *data)
       // Only the colour pixelels: the selection, alpha and maps stay the target's own.
       memcpy(pixmap_index(step->targetMap, to) + 1, pixmap_index(step->corpusMap, from) + 1,
              step->indices->colorEndBip - 1u);
+      if (step->sources != nullptr)
+        *coordmap_index(step->sources, to) = from;
     }
   }
 }
@@ -142,13 +145,13 @@ void copy_band(guint task, void *data)
 gboolean voteField(PatchWork *work, const PatchPair *pair, const NNField *field, gboolean sharp,
                    guint64 units)
 {
-  VoteStep step = {pair, field, sharp, nullptr, {}, nullptr, nullptr};
+  VoteStep step = {pair, field, sharp, nullptr, {}, nullptr, nullptr, nullptr};
   return runPatchTasks(work, fieldBandCount(field->height), vote_band, &step, units);
 }
 
 gboolean copyBestMatches(PatchWork *work, const PatchPair *pair, const NNField *field,
                          const TFormatIndices *indices, PatchWindows windows, Map *targetMap,
-                         const Map *corpusMap, guint64 units)
+                         const Map *corpusMap, Map *sources, guint64 units)
 {
   if (patchCancelled(work))
     return FALSE;
@@ -156,6 +159,6 @@ gboolean copyBestMatches(PatchWork *work, const PatchPair *pair, const NNField *
   // the result.
   int never = 0;
   PatchWork uninterrupted = {work->threadCount, &never, work->progress};
-  VoteStep step = {pair, field, FALSE, indices, windows, targetMap, corpusMap};
+  VoteStep step = {pair, field, FALSE, indices, windows, targetMap, corpusMap, sources};
   return runPatchTasks(&uninterrupted, fieldBandCount(field->height), copy_band, &step, units);
 }

@@ -25,7 +25,8 @@ struct PatchWindows {
 // the covering patch of least distance matched with it (always a usable one), copied from
 // corpusMap into targetMap; nothing else of either map changes. FALSE, with nothing copied, when
 // the run was cancelled before it; once begun it is not interrupted, so that a cancelled run
-// leaves the target map untouched.
+// leaves the target map untouched. sources (may be null), a coordmap of the target map's size,
+// receives the corpus position of every cell copied.
 gboolean copyBestMatches(PatchWork *work, const PatchPair *pair, const NNField *field,
                          const TFormatIndices *indices, PatchWindows windows, Map *targetMap,
-                         const Map *corpusMap, guint64 units);
+                         const Map *corpusMap, Map *sources, guint64 units);
