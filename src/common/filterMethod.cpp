@@ -5,6 +5,7 @@
 
 #include <glib/gi18n.h>
 
+#include "engine.h"
 #include "mapIndex.h"
 #include "patchFill.h"
 
@@ -61,4 +62,17 @@ int run_patch_method(MethodLayer *target, const MethodLayer *corpus, gboolean ti
   free_map(&targetMap);
   free_map(&corpusMap);
   return result;
+}
+
+int run_method_with_sources(FilterMethod method, TImageSynthParameters parameters,
+                            TFormatIndices *indices, Map *target, Map *corpus,
+                            void (*progress)(int, void *), void *context, int *cancel, Map *sources)
+{
+  if (method == FILTER_METHOD_PIXEL)
+    return engineWithSources(parameters, indices, target, corpus, progress, context, cancel,
+                             sources);
+  const TPatchFillParameters patch = {parameters.isMakeSeamlesslyTileableHorizontally,
+                                      parameters.isMakeSeamlesslyTileableVertically,
+                                      parameters.mapWeight, 0};
+  return patchFillWithSources(patch, indices, target, corpus, progress, context, cancel, sources);
 }

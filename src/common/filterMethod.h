@@ -4,6 +4,10 @@
 
 #include <glib.h>
 
+#include "engineParams.h"
+#include "imageFormatIndicies.h"
+#include "map.h"
+
 // The values of every filter's "method" argument.
 enum FilterMethod {
   FILTER_METHOD_PIXEL = 0, // the engine procedure, pixel by pixel
@@ -34,3 +38,13 @@ struct MethodLayer {
 // the target is unchanged on a failure.
 int run_patch_method(MethodLayer *target, const MethodLayer *corpus, gboolean tileable,
                      void (*progress)(int, void *), void *context);
+
+// Runs method on engine maps for a host that copies the sources itself: the pixel method with
+// parameters, or the patch fill with their tiling and map weight and one worker per processor.
+// On IMAGE_SYNTH_SUCCESS *sources is created as engineWithSources and patchFillWithSources
+// create it (the caller frees it); any other result is the method's failure, with the target
+// map unchanged and no *sources. progress, context and cancel as both methods take them.
+int run_method_with_sources(FilterMethod method, TImageSynthParameters parameters,
+                            TFormatIndices *indices, Map *target, Map *corpus,
+                            void (*progress)(int, void *), void *context, int *cancel,
+                            Map *sources);

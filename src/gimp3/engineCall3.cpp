@@ -214,6 +214,7 @@ const gchar *run_engine_call(GimpDrawable *target, const EngineSettings3 *settin
   call.colour_channels = colour_channels(target);
   call.map_channels = maps ? colour_channels(settings->inmask) : 0;
   call.parameters = engine_parameters(settings);
+  call.method = FILTER_METHOD_PIXEL;
   gimp_progress_set_text(_("synthesizing..."));
   Map sources;
   const int result = synthesize_sources(&call, &sources);

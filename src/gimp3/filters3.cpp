@@ -1,7 +1,8 @@
 // The filters in GIMP 3. Each works on plain buffers in this process: the engine matches on
 // 8-bit copies and every filled pixel is written as an exact copy of its source at the image's
 // own precision, so no temporary image is ever made. Heal Selection samples the same band as
-// in 2.10 (filterGeometry, healBand).
+// in 2.10 (filterGeometry, healBand); each filter runs the method its "method" argument names
+// (filterMethod), with the same default as in 2.10.
 #include "filters3.h"
 
 #include <cstring>
@@ -15,6 +16,7 @@
 #include "engineMessages.h"
 #include "engineTypes.h"
 #include "filterGeometry.h"
+#include "filterMethod.h"
 #include "healBand.h"
 #include "synthesis3.h"
 
@@ -73,7 +75,7 @@ gsize cells(FilterRect rect)
 // The region around the hole and the band of it that texture is taken from. NULL on success,
 // else the translated message (g_free).
 gchar *heal(GimpImage *image, GimpDrawable *drawable, gint sampling_width, gint sample_from,
-            gint fill_order)
+            gint fill_order, FilterMethod method)
 {
   FilterRect hole;
   if (gimp_selection_is_empty(image) ||
@@ -98,6 +100,7 @@ gchar *heal(GimpImage *image, GimpDrawable *drawable, gint sampling_width, gint 
   call.colour_channels = colour_channels(drawable);
   call.map_channels = 0;
   call.parameters = engine_defaults(heal_orders[fill_order], FALSE);
+  call.method = method;
   gimp_progress_init(_("Healing..."));
   Map sources;
   const int result = synthesize_sources(&call, &sources);
@@ -211,7 +214,7 @@ gboolean apply_uncrop(GimpImage *image, GimpDrawable *drawable, const UncropPlan
   return written;
 }
 
-gchar *uncrop(GimpImage *image, GimpDrawable *drawable, gint percent)
+gchar *uncrop(GimpImage *image, GimpDrawable *drawable, gint percent, FilterMethod method)
 {
   UncropPlan plan{};
   if (gchar *message = plan_uncrop(image, drawable, percent, &plan))
@@ -235,6 +238,7 @@ gchar *uncrop(GimpImage *image, GimpDrawable *drawable, gint percent)
   call.colour_channels = colour_channels(drawable);
   call.map_channels = 0;
   call.parameters = engine_defaults(ORDER_OUTWARDS, FALSE);
+  call.method = method;
   gimp_progress_init(_("Uncropping..."));
   Map sources;
   const int result = synthesize_sources(&call, &sources);
@@ -295,7 +299,7 @@ GimpImage *texture_image(GimpImage *image, GimpDrawable *drawable, gint width, g
 }
 
 gchar *render(GimpImage *image, GimpDrawable *drawable, gint width, gint height, gboolean tileable,
-              GimpRunMode run_mode, GimpImage **new_image)
+              FilterMethod method, GimpRunMode run_mode, GimpImage **new_image)
 {
   FilterRect bounds;
   if (!sample_bounds(image, drawable, &bounds))
@@ -317,6 +321,7 @@ gchar *render(GimpImage *image, GimpDrawable *drawable, gint width, gint height,
   call.colour_channels = colour_channels(drawable);
   call.map_channels = 0;
   call.parameters = engine_defaults(ORDER_RANDOM_WITHOUT_CONTEXT, tileable);
+  call.method = method;
   gimp_progress_init(_("Rendering texture..."));
   Map sources;
   const int result = synthesize_sources(&call, &sources);
@@ -350,6 +355,58 @@ gchar *render(GimpImage *image, GimpDrawable *drawable, gint width, gint height,
   return nullptr;
 }
 
+// ---- Make Seamless
+
+// The band along the edges made again, wrapping, from the middle it keeps: the band's own pixels
+// would put the seam back. As with GIMP's own filters, a selection limits what changes.
+gchar *make_seamless(GimpImage *image, GimpDrawable *drawable, gint band, FilterMethod method)
+{
+  const gint width = gimp_drawable_get_width(drawable);
+  const gint height = gimp_drawable_get_height(drawable);
+  if (!seamless_band_fits(width, height, band))
+    return g_strdup_printf(_("A band of %d pixels leaves no middle of this %d × %d layer to keep."),
+                           band, width, height);
+  const FilterRect whole{0, 0, width, height};
+  guchar *band_mask = g_new(guchar, cells(whole));
+  guchar *middle_mask = g_new(guchar, cells(whole));
+  seamless_band_masks(width, height, band, band_mask, middle_mask);
+  const gboolean alpha = gimp_drawable_has_alpha(drawable);
+  guchar *eight = read_rect(drawable, whole, engine_format(drawable, alpha));
+  SynthesisCall call;
+  call.target = SynthesisSide{width, height, eight, alpha, band_mask, nullptr};
+  call.corpus = SynthesisSide{width, height, eight, alpha, middle_mask, nullptr};
+  call.colour_channels = colour_channels(drawable);
+  call.map_channels = 0;
+  call.parameters = engine_defaults(ORDER_INWARDS, TRUE);
+  call.method = method;
+  gimp_progress_init(_("Making seamless..."));
+  Map sources;
+  const int result = synthesize_sources(&call, &sources);
+  g_free(eight);
+  g_free(middle_mask);
+  g_free(band_mask);
+  if (result != IMAGE_SYNTH_SUCCESS)
+    return g_strdup(gettext(texloom_engine_failure_message(result)));
+
+  const NativeLayout layout = native_layout(drawable);
+  guchar *pixels = read_rect(drawable, whole, layout.format);
+  guchar *source_pixels = (guchar *)g_memdup2(pixels, cells(whole) * layout.bpp);
+  const gboolean selection = !gimp_selection_is_empty(image);
+  const gboolean host_blends = selection && merge_blends_exactly(drawable);
+  gfloat *amount = selection && !host_blends ? read_selection_amount(drawable, whole) : nullptr;
+  copy_sources(&sources, layout, source_pixels, width, amount, pixels);
+  g_free(amount);
+  free_map(&sources);
+  gimp_image_undo_group_start(image);
+  const gboolean written = merge_rect(drawable, whole, pixels, host_blends);
+  gimp_image_undo_group_end(image);
+  g_free(source_pixels);
+  g_free(pixels);
+  gimp_progress_end();
+  gimp_displays_flush();
+  return written ? nullptr : g_strdup(_("The seamless layer could not be written into the layer."));
+}
+
 // ---- Procedures
 
 GimpValueArray *finish(GimpProcedure *procedure, gchar *message)
@@ -359,6 +416,15 @@ GimpValueArray *finish(GimpProcedure *procedure, gchar *message)
   GimpValueArray *values = fail_with(procedure, message);
   g_free(message);
   return values;
+}
+
+// The method's choice, labelled as in 2.10.
+void method_combo(GimpProcedureDialog *dialog)
+{
+  GtkListStore *store = gimp_int_store_new(
+      gettext(filter_method_choices[FILTER_METHOD_PIXEL]), FILTER_METHOD_PIXEL,
+      gettext(filter_method_choices[FILTER_METHOD_PATCH]), FILTER_METHOD_PATCH, nullptr);
+  gimp_procedure_dialog_get_int_combo(dialog, "method", GIMP_INT_STORE(store));
 }
 
 GtkWidget *choice_combo(GimpProcedureDialog *dialog, const gchar *property, const gchar *first,
@@ -374,6 +440,8 @@ const gchar *filter_title(const gchar *name)
     return _("Heal Selection");
   if (g_strcmp0(name, UNCROP_PROC) == 0)
     return _("Uncrop");
+  if (g_strcmp0(name, MAKE_SEAMLESS_PROC) == 0)
+    return _("Make Seamless");
   return _("Render Texture");
 }
 
@@ -396,7 +464,11 @@ gboolean filter_dialog(GimpProcedure *procedure, GimpProcedureConfig *config, co
       GtkWidget *entry = gimp_procedure_dialog_get_scale_entry(dialog, size, 1.0);
       gimp_scale_entry_set_bounds(GIMP_SCALE_ENTRY(entry), 1, 2000, TRUE);
     }
+  } else if (g_strcmp0(name, MAKE_SEAMLESS_PROC) == 0) {
+    GtkWidget *band = gimp_procedure_dialog_get_scale_entry(dialog, "band-width", 1.0);
+    gimp_scale_entry_set_bounds(GIMP_SCALE_ENTRY(band), 1, 200, TRUE);
   }
+  method_combo(dialog);
   gimp_procedure_dialog_fill(dialog, nullptr);
   const gboolean ok = gimp_procedure_dialog_run(dialog);
   gtk_widget_destroy(window);
@@ -427,26 +499,44 @@ GimpValueArray *run_filter(GimpProcedure *procedure, GimpRunMode run_mode, GimpI
     if (!filter_dialog(procedure, config, filter_title(name)))
       return gimp_procedure_new_return_values(procedure, GIMP_PDB_CANCEL, nullptr);
   }
+  gint method;
+  g_object_get(config, "method", &method, nullptr);
   if (g_strcmp0(name, HEAL_SELECTION_PROC) == 0) {
     gint width, from, order;
     g_object_get(config, "sampling-width", &width, "sample-from", &from, "fill-order", &order,
                  nullptr);
-    return finish(procedure, heal(image, drawable, width, from, order));
+    return finish(procedure, heal(image, drawable, width, from, order, (FilterMethod)method));
   }
   if (g_strcmp0(name, UNCROP_PROC) == 0) {
     gint percent;
     g_object_get(config, "percent", &percent, nullptr);
-    return finish(procedure, uncrop(image, drawable, percent));
+    return finish(procedure, uncrop(image, drawable, percent, (FilterMethod)method));
+  }
+  if (g_strcmp0(name, MAKE_SEAMLESS_PROC) == 0) {
+    gint band;
+    g_object_get(config, "band-width", &band, nullptr);
+    return finish(procedure, make_seamless(image, drawable, band, (FilterMethod)method));
   }
   gint width, height;
   gboolean tileable;
   g_object_get(config, "width", &width, "height", &height, "tileable", &tileable, nullptr);
   GimpImage *texture = nullptr;
-  if (gchar *message = render(image, drawable, width, height, tileable, run_mode, &texture))
+  if (gchar *message = render(image, drawable, width, height, tileable, (FilterMethod)method,
+                              run_mode, &texture))
     return finish(procedure, message);
   GimpValueArray *values = gimp_procedure_new_return_values(procedure, GIMP_PDB_SUCCESS, nullptr);
   GIMP_VALUES_SET_IMAGE(values, 1, texture);
   return values;
+}
+
+// The method argument, the last of every filter's, with the filter's default.
+void add_method_argument(GimpProcedure *procedure, FilterMethod fallback)
+{
+  gimp_procedure_add_int_argument(procedure, "method", _("_Method"),
+                                  "How the texture is made { pixel by pixel (0), patch by patch, "
+                                  "keeping structure (1) }",
+                                  FILTER_METHOD_PIXEL, FILTER_METHOD_PATCH, fallback,
+                                  G_PARAM_READWRITE);
 }
 
 } // namespace
@@ -456,7 +546,8 @@ GimpProcedure *filter_procedure(GimpPlugIn *plug_in, const gchar *name)
   const gboolean heal_proc = g_strcmp0(name, HEAL_SELECTION_PROC) == 0;
   const gboolean uncrop_proc = g_strcmp0(name, UNCROP_PROC) == 0;
   const gboolean render_proc = g_strcmp0(name, RENDER_TEXTURE_PROC) == 0;
-  if (!heal_proc && !uncrop_proc && !render_proc)
+  const gboolean seamless_proc = g_strcmp0(name, MAKE_SEAMLESS_PROC) == 0;
+  if (!heal_proc && !uncrop_proc && !render_proc && !seamless_proc)
     return nullptr;
   GimpProcedure *procedure = gimp_image_procedure_new(plug_in, name, GIMP_PDB_PROC_TYPE_PLUGIN,
                                                       run_filter, nullptr, nullptr);
@@ -482,6 +573,7 @@ GimpProcedure *filter_procedure(GimpPlugIn *plug_in, const gchar *name)
         procedure, "fill-order", _("Fill_ing order"),
         "Filling order { random (0), inwards from the edge (1), outwards from the centre (2) }", 0,
         2, 0, G_PARAM_READWRITE);
+    add_method_argument(procedure, FILTER_METHOD_PATCH);
   } else if (uncrop_proc) {
     gimp_procedure_set_menu_label(procedure, _("_Uncrop..."));
     gimp_procedure_add_menu_path(procedure, "<Image>/Filters/Enhance");
@@ -495,6 +587,22 @@ GimpProcedure *filter_procedure(GimpPlugIn *plug_in, const gchar *name)
                                     "How much to add on each side, in percent of the layer's "
                                     "size",
                                     1, 100, 20, G_PARAM_READWRITE);
+    add_method_argument(procedure, FILTER_METHOD_PATCH);
+  } else if (seamless_proc) {
+    gimp_procedure_set_menu_label(procedure, _("Make _Seamless (Keep the Middle)..."));
+    gimp_procedure_add_menu_path(procedure, "<Image>/Filters/Map");
+    gimp_procedure_set_documentation(
+        procedure, _("Make the layer tileable while keeping its middle"),
+        "Makes the band of the given width along the layer's edges again, continuing across the "
+        "opposite edge, so that the layer tiles without a seam; everything inside the band stays "
+        "as it was.",
+        name);
+    gimp_procedure_add_int_argument(procedure, "band-width", _("_Band width"),
+                                    "Width in pixels of the band along the edges that is made "
+                                    "again",
+                                    1, 5000, 32, G_PARAM_READWRITE);
+    // The pixel method joins the wrapped edges more cleanly in the measurements.
+    add_method_argument(procedure, FILTER_METHOD_PIXEL);
   } else {
     gimp_procedure_set_menu_label(procedure, _("Render _Texture..."));
     gimp_procedure_add_menu_path(procedure, "<Image>/Filters/Render/Pattern");
@@ -514,6 +622,8 @@ GimpProcedure *filter_procedure(GimpPlugIn *plug_in, const gchar *name)
     gimp_procedure_add_boolean_argument(procedure, "tileable", _("_Tileable"),
                                         "Make the texture seamlessly tileable both ways", FALSE,
                                         G_PARAM_READWRITE);
+    // Over the measured samples as a whole the pixel method's renders keep closer to them.
+    add_method_argument(procedure, FILTER_METHOD_PIXEL);
     gimp_procedure_add_image_return_value(procedure, "new-image", "New image", "The new image",
                                           FALSE, G_PARAM_READWRITE);
   }

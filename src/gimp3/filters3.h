@@ -1,4 +1,4 @@
-// The three filters in GIMP 3: Heal Selection, Uncrop and Render Texture, each a
+// The filters in GIMP 3: Heal Selection, Uncrop, Render Texture and Make Seamless, each a
 // GimpImageProcedure over the engine in this same program.
 #pragma once
 
@@ -7,6 +7,7 @@
 #define HEAL_SELECTION_PROC "plug-in-texloom-heal-selection"
 #define UNCROP_PROC "plug-in-texloom-uncrop"
 #define RENDER_TEXTURE_PROC "plug-in-texloom-render-texture"
+#define MAKE_SEAMLESS_PROC "plug-in-texloom-make-seamless"
 
 // The filter procedure of that name with its arguments, menu entry and documentation; null for
 // any other name.

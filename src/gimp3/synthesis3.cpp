@@ -3,13 +3,12 @@
 
 #include <cstring>
 
-#include "engine.h"
 #include "imageFormatIndicies.h"
 #include "mapIndex.h"
 
-// The engine reports from a worker thread while the calling thread only waits for the workers,
-// so the plug-in's connection to GIMP is used by one thread at a time. It may report a little
-// over 100 percent.
+// Both methods report from a worker thread, one at a time, while the calling thread only waits for
+// the workers, so the plug-in's connection to GIMP is used by one thread at a time. It may report a
+// little over 100 percent.
 static void forward_progress(int percent, void *)
 {
   gimp_progress_update(CLAMP(percent / 100.0, 0.0, 1.0));
@@ -45,8 +44,8 @@ int synthesize_sources(const SynthesisCall *call, Map *sources)
   fill_map(&call->corpus, &indices, call->colour_channels, call->map_channels, &corpus);
   gimp_progress_update(0.0);
   int cancel = 0;
-  const int result = engineWithSources(call->parameters, &indices, &target, &corpus,
-                                       forward_progress, nullptr, &cancel, sources);
+  const int result = run_method_with_sources(call->method, call->parameters, &indices, &target,
+                                             &corpus, forward_progress, nullptr, &cancel, sources);
   free_map(&target);
   free_map(&corpus);
   return result;

@@ -6,6 +6,7 @@
 #include <libgimp/gimp.h>
 
 #include "engineParams.h"
+#include "filterMethod.h"
 #include "hostPixels3.h"
 #include "map.h"
 
@@ -23,14 +24,15 @@ struct SynthesisSide {
 struct SynthesisCall {
   SynthesisSide target;
   SynthesisSide corpus;
-  guint colour_channels; // 3 or 1, the same on both sides
-  guint map_channels;    // 0 without texture transfer
-  TImageSynthParameters parameters;
+  guint colour_channels;            // 3 or 1, the same on both sides
+  guint map_channels;               // 0 without texture transfer
+  TImageSynthParameters parameters; // the pixel method's; the patch fill takes their tiling
+  FilterMethod method;
 };
 
-// Runs the engine with GIMP's progress bar; on success (IMAGE_SYNTH_SUCCESS) *sources is a
+// Runs the call's method with GIMP's progress bar; on success (IMAGE_SYNTH_SUCCESS) *sources is a
 // coordmap of the target's size (free_map) naming every filled pixel's source, {-1, -1} for the
-// others. Any other result is the engine's failure.
+// others. Any other result is the method's failure.
 int synthesize_sources(const SynthesisCall *call, Map *sources);
 
 // Writes the source of every target pixel that has one, from corpus (corpus_width pixels a

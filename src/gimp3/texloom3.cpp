@@ -120,7 +120,7 @@ GList *query_procedures(GimpPlugIn *)
 {
   GList *names = nullptr;
   for (const char *name : {TEXLOOM_ENGINE_PROC, TEXLOOM_CONTROLS_PROC, HEAL_SELECTION_PROC,
-                           UNCROP_PROC, RENDER_TEXTURE_PROC})
+                           UNCROP_PROC, RENDER_TEXTURE_PROC, MAKE_SEAMLESS_PROC})
     names = g_list_append(names, g_strdup(name));
   return names;
 }

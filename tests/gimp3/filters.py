@@ -1,9 +1,11 @@
 # The filters and the engine on real images (GIMP's own patterns and noise over stripes):
 # what changes, what stays byte for byte, and that nothing is left behind (images, channels,
-# the selection).
+# the selection). Each filter runs with each of its methods.
 from gi.repository import Gio
 
 PATTERNS = '/usr/share/gimp/3.0/patterns/'
+# The values of every filter's "method" argument.
+METHODS = [('pixel by pixel', 0), ('patch by patch', 1)]
 
 
 def load_pattern(name):
@@ -47,27 +49,32 @@ def check_heal(name, image, layer, **settings):
     check_equal(name + ': images', images, image_ids())
 
 
-image, layer = load_pattern('Stone/Craters.pat')
-image.select_rectangle(Gimp.ChannelOps.REPLACE, 20, 24, 14, 10)
-check_heal('heal a pattern', image, layer)
-image.select_ellipse(Gimp.ChannelOps.REPLACE, 40, 10, 12, 16)
-check_heal('heal from the sides, inwards', image, layer, sample_from=1, fill_order=1,
-           sampling_width=8)
-image.select_rectangle(Gimp.ChannelOps.REPLACE, 5, 40, 10, 6)
-check_heal('heal from above and below, outwards', image, layer, sample_from=2, fill_order=2)
-delete_images(image)
+for method_name, method in METHODS:
+    image, layer = load_pattern('Stone/Craters.pat')
+    image.select_rectangle(Gimp.ChannelOps.REPLACE, 20, 24, 14, 10)
+    check_heal('heal a pattern, ' + method_name, image, layer, method=method)
+    image.select_ellipse(Gimp.ChannelOps.REPLACE, 40, 10, 12, 16)
+    check_heal('heal from the sides, inwards, ' + method_name, image, layer, sample_from=1,
+               fill_order=1, sampling_width=8, method=method)
+    image.select_rectangle(Gimp.ChannelOps.REPLACE, 5, 40, 10, 6)
+    check_heal('heal from above and below, outwards, ' + method_name, image, layer,
+               sample_from=2, fill_order=2, method=method)
+    delete_images(image)
 
-# A grey layer with alpha at an offset in a larger image.
-image, layer = new_image(30, 24, base=Gimp.ImageBaseType.GRAY, alpha=True, seed=3)
-image.resize(50, 40, 5, 4)
-image.select_rectangle(Gimp.ChannelOps.REPLACE, 15, 12, 8, 6)
-check_heal('heal grey with alpha at an offset', image, layer)
-delete_images(image)
+    # A grey layer with alpha at an offset in a larger image.
+    image, layer = new_image(30, 24, base=Gimp.ImageBaseType.GRAY, alpha=True, seed=3)
+    image.resize(50, 40, 5, 4)
+    image.select_rectangle(Gimp.ChannelOps.REPLACE, 15, 12, 8, 6)
+    check_heal('heal grey with alpha at an offset, ' + method_name, image, layer, method=method)
+    delete_images(image)
 
 # Uncrop: the canvas and the layer grow on every side, the old layer stays in the middle, the
 # border is opaque and made of the old layer's colours, the selection moves with the canvas.
-for name, base, alpha in [('uncrop RGB', Gimp.ImageBaseType.RGB, False),
-                          ('uncrop grey with alpha', Gimp.ImageBaseType.GRAY, True)]:
+for (name, base, alpha), (method_name, method) in [
+        (case, m) for case in [('uncrop RGB', Gimp.ImageBaseType.RGB, False),
+                               ('uncrop grey with alpha', Gimp.ImageBaseType.GRAY, True)]
+        for m in METHODS]:
+    name += ', ' + method_name
     image, layer = new_image(36, 30, base=base, alpha=alpha, seed=4)
     image.select_rectangle(Gimp.ChannelOps.REPLACE, 4, 5, 10, 6)
     size = bpp(layer)
@@ -75,7 +82,7 @@ for name, base, alpha in [('uncrop RGB', Gimp.ImageBaseType.RGB, False),
     colours = set(p[:-1] if alpha else p for p in before)
     images = image_ids()
     status, message, _ = call('plug-in-texloom-uncrop', image=image, drawables=[layer],
-                              percent=25)
+                              percent=25, method=method)
     if check_equal(name + ': status', SUCCESS, status):
         # 25% of 36 and 30: 9 and 8 pixels (7.5 rounded) on every side.
         check_equal(name + ': image size', (54, 46), (image.get_width(), image.get_height()))
@@ -101,8 +108,11 @@ for name, base, alpha in [('uncrop RGB', Gimp.ImageBaseType.RGB, False),
 # Render Texture: a new image of the size asked for, clean, one layer without alpha, every
 # pixel a pixel of the sample (the selection, or the whole layer).
 image, layer = load_pattern('Legacy/pastel.pat')
-for name, select, tileable in [('render from the layer', False, False),
-                               ('render from a selection, tileable', True, True)]:
+for (name, select, tileable), (method_name, method) in [
+        (case, m) for case in [('render from the layer', False, False),
+                               ('render from a selection, tileable', True, True)]
+        for m in METHODS]:
+    name += ', ' + method_name
     if select:
         image.select_rectangle(Gimp.ChannelOps.REPLACE, 10, 10, 30, 20)
         sample = split(pixels(layer, (10, 10, 30, 20)), bpp(layer))
@@ -113,7 +123,8 @@ for name, select, tileable in [('render from the layer', False, False),
     before = pixels(layer)
     images = image_ids()
     status, message, values = call('plug-in-texloom-render-texture', image=image,
-                                   drawables=[layer], width=70, height=50, tileable=tileable)
+                                   drawables=[layer], width=70, height=50, tileable=tileable,
+                                   method=method)
     if check_equal(name + ': status', SUCCESS, status):
         texture = values.index(1)
         check_equal(name + ': images', sorted(images + [texture.get_id()]), image_ids())
@@ -128,6 +139,38 @@ for name, select, tileable in [('render from the layer', False, False),
         delete_images(texture)
     check(pixels(layer) == before, name + ': the layer is only read')
 delete_images(image)
+
+# Make Seamless: the band along the edges is made of the middle's pixels, the middle stays;
+# with a selection, only what it covers of the band changes.
+for (name, select), (method_name, method) in [
+        (case, m) for case in [('make seamless', False),
+                               ('make seamless through a selection', True)]
+        for m in METHODS]:
+    name += ', ' + method_name
+    image, layer = new_image(40, 30, seed=13)
+    if select:
+        image.select_rectangle(Gimp.ChannelOps.REPLACE, 0, 0, 20, 30)
+    band = 6
+    size = bpp(layer)
+    before = split(pixels(layer), size)
+    in_band = [not (band <= x < 40 - band and band <= y < 30 - band)
+               for y in range(30) for x in range(40)]
+    may_change = [b and (not select or i % 40 < 20) for i, b in enumerate(in_band)]
+    middle = set(p for p, b in zip(before, in_band) if not b)
+    images = image_ids()
+    status, message, _ = call('plug-in-texloom-make-seamless', image=image, drawables=[layer],
+                              band_width=band, method=method)
+    if check_equal(name + ': status', SUCCESS, status):
+        after = split(pixels(layer), size)
+        check_equal(name + ': pixels changed that it must keep', 0,
+                    sum(1 for a, b, m in zip(after, before, may_change) if not m and a != b))
+        check_equal(name + ': band pixels that are no pixel of the middle', 0,
+                    sum(1 for a, m in zip(after, may_change) if m and a not in middle))
+        check(any(a != b for a, b, m in zip(after, before, may_change) if m),
+              name + ': the band changed')
+        check_equal(name + ': channels', 0, len(image.get_channels()))
+        check_equal(name + ': images', images, image_ids())
+    delete_images(image)
 
 # The engine with texture transfer (both maps), and with none given: the layer itself is the
 # texture source and no map is used.

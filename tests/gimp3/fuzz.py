@@ -1,4 +1,4 @@
-# The argument fuzzer: a few hundred calls of the five procedures with random run modes,
+# The argument fuzzer: a few hundred calls of the six procedures with random run modes,
 # images, drawables (none, several, of another image, channels, groups, indexed) and settings
 # (from a config within the declared ranges, or from a script with any value). After each call:
 # the plug-in did not crash; a failure left every image as it was; a success changed only the
@@ -12,7 +12,8 @@ rng = random.Random(SEED)
 report('seed %d, %d calls' % (SEED, CALLS))
 
 PROCEDURES = ['plug-in-texloom', 'plug-in-texloom-controls', 'plug-in-texloom-heal-selection',
-              'plug-in-texloom-uncrop', 'plug-in-texloom-render-texture']
+              'plug-in-texloom-uncrop', 'plug-in-texloom-render-texture',
+              'plug-in-texloom-make-seamless']
 
 
 def make_pool():

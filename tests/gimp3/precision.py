@@ -1,5 +1,5 @@
 # Every precision: on a 16-bit integer and a 32-bit float image, every fully selected pixel a
-# heal or the engine fills is an exact copy of a pixel of the source (byte for byte, at the
+# heal (by either method) or the engine fills is an exact copy of a pixel of the source (byte for byte, at the
 # image's own precision), every other pixel is unchanged, and a partly selected pixel is
 # blended with its source at full precision, not through 8 bits.
 import struct
@@ -37,9 +37,12 @@ def check_exact_fill(name, layer, before, hole):
 
 for label, precision in PRECISIONS:
     # A narrow band makes the heal work on a region smaller than the layer.
-    for procedure, settings in [('plug-in-texloom-heal-selection', {'sampling_width': 3}),
+    for procedure, settings in [('plug-in-texloom-heal-selection',
+                                 {'sampling_width': 3, 'method': 0}),
+                                ('plug-in-texloom-heal-selection',
+                                 {'sampling_width': 3, 'method': 1}),
                                 ('plug-in-texloom', {})]:
-        name = '%s, %s' % (label, procedure)
+        name = '%s, %s %r' % (label, procedure, settings)
         image, layer = new_image(WIDTH, HEIGHT, precision=precision, seed=11)
         image.select_rectangle(Gimp.ChannelOps.REPLACE, *HOLE)
         before = pixels(layer)

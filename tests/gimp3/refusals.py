@@ -1,4 +1,4 @@
-# Every refusal of the five procedures: its status and message, the layer byte for byte as it
+# Every refusal of the six procedures: its status and message, the layer byte for byte as it
 # was, and no image left behind.
 
 
@@ -121,6 +121,7 @@ CONTROLS = 'plug-in-texloom-controls'
 HEAL = 'plug-in-texloom-heal-selection'
 UNCROP = 'plug-in-texloom-uncrop'
 RENDER = 'plug-in-texloom-render-texture'
+SEAMLESS = 'plug-in-texloom-make-seamless'
 GIMP_REFUSES = None  # GIMP's own check of an argument's range, in GIMP's words
 
 # (name, procedure, setup, extra arguments, selected, message)
@@ -181,6 +182,19 @@ CASES = [
     ('render: width 10001', RENDER, plain, {'width': 10001}, False, GIMP_REFUSES),
     ('render: group', RENDER, group_target, {}, False,
      'Texloom cannot work on a layer group; choose one of its layers.'),
+    ('heal: method 2', HEAL, plain, {'method': 2}, True, GIMP_REFUSES),
+    ('heal: method -1', HEAL, plain, {'method': -1}, True, GIMP_REFUSES),
+    ('uncrop: method 2', UNCROP, plain, {'method': 2}, False, GIMP_REFUSES),
+    ('render: method 2', RENDER, plain, {'method': 2}, False, GIMP_REFUSES),
+    ('seamless: method 2', SEAMLESS, plain, {'method': 2}, False, GIMP_REFUSES),
+    ('seamless: band width 0', SEAMLESS, plain, {'band_width': 0}, False, GIMP_REFUSES),
+    # 24 x 20: a band of 10 leaves nothing in the middle.
+    ('seamless: band leaves no middle', SEAMLESS, plain, {'band_width': 10}, False,
+     'A band of 10 pixels leaves no middle of this 24 × 20 layer to keep.'),
+    ('seamless: locked layer', SEAMLESS, locked_pixels, {}, False,
+     "The layer's pixels are locked."),
+    ('seamless: two layers', SEAMLESS, two_layers, {}, False,
+     'Texloom works on one layer at a time; 2 are selected.'),
 ]
 
 for name, procedure, setup, extra, selected, expected in CASES:

@@ -1,4 +1,4 @@
-# Registration: the five procedures with their arguments in order, their ranges and defaults,
+# Registration: the six procedures with their arguments in order, their ranges and defaults,
 # menu entries and image types.
 ENGINE_ARGUMENTS = ['run-mode', 'image', 'drawables', 'vtile', 'htile', 'use-context', 'corpus',
                     'inmask', 'outmask', 'map-weight', 'autism', 'neighbourhood', 'trys']
@@ -6,13 +6,15 @@ PROCEDURES = [
     ('plug-in-texloom', ENGINE_ARGUMENTS, None, None),
     ('plug-in-texloom-controls', ENGINE_ARGUMENTS, '_Texloom...', '<Image>/Filters/Map'),
     ('plug-in-texloom-heal-selection',
-     ['run-mode', 'image', 'drawables', 'sampling-width', 'sample-from', 'fill-order'],
+     ['run-mode', 'image', 'drawables', 'sampling-width', 'sample-from', 'fill-order', 'method'],
      '_Heal Selection...', '<Image>/Filters/Enhance'),
-    ('plug-in-texloom-uncrop', ['run-mode', 'image', 'drawables', 'percent'], '_Uncrop...',
-     '<Image>/Filters/Enhance'),
+    ('plug-in-texloom-uncrop', ['run-mode', 'image', 'drawables', 'percent', 'method'],
+     '_Uncrop...', '<Image>/Filters/Enhance'),
     ('plug-in-texloom-render-texture',
-     ['run-mode', 'image', 'drawables', 'width', 'height', 'tileable'], 'Render _Texture...',
-     '<Image>/Filters/Render/Pattern'),
+     ['run-mode', 'image', 'drawables', 'width', 'height', 'tileable', 'method'],
+     'Render _Texture...', '<Image>/Filters/Render/Pattern'),
+    ('plug-in-texloom-make-seamless', ['run-mode', 'image', 'drawables', 'band-width', 'method'],
+     'Make _Seamless (Keep the Middle)...', '<Image>/Filters/Map'),
 ]
 for name, arguments, label, path in PROCEDURES:
     procedure = PDB.lookup_procedure(name)
@@ -36,6 +38,12 @@ RANGES = [
     ('plug-in-texloom-uncrop', 'percent', 1, 100, 20),
     ('plug-in-texloom-render-texture', 'width', 1, 10000, 256),
     ('plug-in-texloom-render-texture', 'height', 1, 10000, 256),
+    ('plug-in-texloom-make-seamless', 'band-width', 1, 5000, 32),
+    # The method: 0 pixel by pixel, 1 patch by patch; each filter's default as in 2.10.
+    ('plug-in-texloom-heal-selection', 'method', 0, 1, 1),
+    ('plug-in-texloom-uncrop', 'method', 0, 1, 1),
+    ('plug-in-texloom-render-texture', 'method', 0, 1, 0),
+    ('plug-in-texloom-make-seamless', 'method', 0, 1, 0),
 ]
 for name, argument, lowest, highest, default in RANGES:
     spec = PDB.lookup_procedure(name).find_argument(argument)
