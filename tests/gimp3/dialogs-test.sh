@@ -94,6 +94,8 @@ drive_dialogs() {
 
   open_dialog heal "Heal Selection"
   shot heal
+  keys alt+m Up
+  shot heal-pixel-method
   keys alt+o
   dialog_gone
 
@@ -104,6 +106,11 @@ drive_dialogs() {
 
   open_dialog render "Render Texture"
   shot render
+  keys alt+o
+  dialog_gone
+
+  open_dialog seamless "Make Seamless"
+  shot seamless
   keys alt+o
   dialog_gone
 }

@@ -1,6 +1,7 @@
 # The dialogs' side of dialogs-test.sh: each call opens a dialog that the test's key strokes
 # answer, in this order; the checks are on what each answer did. Last values: Render Texture's
-# size confirmed in its dialog is what a later last-values call uses.
+# size confirmed in its dialog is what a later last-values call uses, and the method chosen in
+# Heal Selection's dialog is what GIMP keeps as its last value.
 INTERACTIVE = Gimp.RunMode.INTERACTIVE
 
 image, layer = new_image(48, 36, seed=21)
@@ -45,8 +46,12 @@ interactive('controls, texture transfer unticked, then OK', 'plug-in-texloom-con
             inmask=in_map, outmask=in_map)
 controls_last_values('controls, last values: no maps after unticking texture transfer',
                      Gimp.ImageBaseType.RGB)
-# heal, uncrop
-interactive('heal, OK', 'plug-in-texloom-heal-selection', SUCCESS)
+# heal: the method changed from its default, patch by patch, to pixel by pixel
+interactive('heal, pixel by pixel, OK', 'plug-in-texloom-heal-selection', SUCCESS)
+settings = os.path.join(os.environ['GIMP3_DIRECTORY'], 'plug-in-settings',
+                        'GimpProcedureConfigRun-plug-in-texloom-heal-selection.last')
+kept = open(settings).read() if os.path.exists(settings) else ''
+check('(method 0)' in kept, 'heal: the method chosen in the dialog is kept: %r' % kept)
 sizes = (image.get_width(), image.get_height())
 interactive('uncrop, Escape', 'plug-in-texloom-uncrop', CANCEL)
 check_equal('uncrop, Escape: the size', sizes, (image.get_width(), image.get_height()))
@@ -64,4 +69,7 @@ if check_equal('render, last values: status', SUCCESS, status):
     check_equal('render, last values: the size confirmed in the dialog', (40, 30),
                 (texture.get_width(), texture.get_height()))
     delete_images(texture)
+# make seamless, on the whole layer
+Gimp.Selection.none(image)
+interactive('make seamless, OK', 'plug-in-texloom-make-seamless', SUCCESS, band_width=8)
 delete_images(image, map_image, other)
