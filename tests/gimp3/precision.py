@@ -16,7 +16,8 @@ def inside(x, y, rect):
     return rect[0] <= x < rect[0] + rect[2] and rect[1] <= y < rect[1] + rect[3]
 
 
-def check_exact_fill(name, layer, before, hole):
+def check_exact_fill(name, layer, before, filled):
+    """filled(x, y): whether the call fills that pixel."""
     size = bpp(layer)
     after = pixels(layer)
     originals = set(before[i:i + size] for i in range(0, len(before), size))
@@ -25,7 +26,7 @@ def check_exact_fill(name, layer, before, hole):
         for x in range(WIDTH):
             i = (y * WIDTH + x) * size
             pixel = after[i:i + size]
-            if inside(x, y, hole):
+            if filled(x, y):
                 changed += pixel != before[i:i + size]
                 wrong_fill += pixel not in originals
             else:
@@ -48,12 +49,25 @@ for label, precision in PRECISIONS:
         before = pixels(layer)
         status, message, _ = call(procedure, image=image, drawables=[layer], **settings)
         if check_equal(name + ': status', SUCCESS, status):
-            check_exact_fill(name, layer, before, HOLE)
+            check_exact_fill(name, layer, before, lambda x, y: inside(x, y, HOLE))
             # Where the selection is set aside for the merge, it is put back and its copy goes.
             check_equal(name + ': channels', 0, len(image.get_channels()))
             bounds = Gimp.Selection.bounds(image)
             check_equal(name + ': the selection', (True, 12, 9, 22, 17),
                         (bounds.non_empty, bounds.x1, bounds.y1, bounds.x2, bounds.y2))
+        delete_images(image)
+
+    # Make Seamless, without a selection: the band along the edges, wrapped, by either method.
+    BAND = 5
+    for method in (0, 1):
+        name = '%s, make seamless, method %d' % (label, method)
+        image, layer = new_image(WIDTH, HEIGHT, precision=precision, seed=14)
+        before = pixels(layer)
+        status, message, _ = call('plug-in-texloom-make-seamless', image=image,
+                                  drawables=[layer], band_width=BAND, method=method)
+        if check_equal(name + ': status', SUCCESS, status):
+            check_exact_fill(name, layer, before, lambda x, y: not inside(
+                x, y, (BAND, BAND, WIDTH - 2 * BAND, HEIGHT - 2 * BAND)))
         delete_images(image)
 
 # A selection of 128 everywhere: each result lies 128/255 of the way from the pixel to its
