@@ -1,4 +1,5 @@
-// The filters' methods' labels and the patch fill on the filters' pixel buffers.
+// The filters' methods' labels, the patch fill on the filters' pixel buffers, and either method
+// with its sources.
 #include "filterMethod.h"
 
 #include <cstring>

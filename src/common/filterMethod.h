@@ -1,5 +1,6 @@
-// The filters' two methods, shared by every host: their names, and the patch fill run on plain
-// pixel buffers in the filter's own process.
+// The filters' two methods, shared by every host: their names, the patch fill run on plain
+// pixel buffers in the filter's own process, and either method run on engine maps with the
+// sources of what it filled.
 #pragma once
 
 #include <glib.h>
