@@ -52,6 +52,14 @@ struct Say {
 
 constexpr gint PATCH_AREA = (2 * PATCH_RADIUS + 1) * (2 * PATCH_RADIUS + 1);
 
+gboolean first_say(const Say *says, guint i)
+{
+  for (guint j = 0; j < i; j++)
+    if (says[j].dx == says[i].dx && says[j].dy == says[i].dy)
+      return FALSE;
+  return TRUE;
+}
+
 // The offset that most covering patches agree on, the least distance among them breaking ties,
 // then the first in scan order: a region copied with one offset keeps a thin line whole, where
 // each cell's own best patch may be a cell off its neighbours'. The cell's own patch, whose
@@ -75,10 +83,14 @@ Coordinates best_cell(const VoteStep *step, gint x, gint y)
     return Coordinates{own.x, own.y};
   guint best = 0, bestVotes = 0;
   guint32 bestDistance = G_MAXUINT32;
-  for (guint i = 0; i < count; i++) {
+  // Each offset is counted at its first say only; once one holds more than half the says,
+  // none can beat it. In a coherent region the first say already does.
+  for (guint i = 0; i < count && 2 * bestVotes <= count; i++) {
+    if (!first_say(says, i))
+      continue;
     guint votes = 0;
     guint32 least = G_MAXUINT32;
-    for (guint j = 0; j < count; j++)
+    for (guint j = i; j < count; j++)
       if (says[j].dx == says[i].dx && says[j].dy == says[i].dy) {
         votes++;
         least = MIN(least, says[j].distance);
