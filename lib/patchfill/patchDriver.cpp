@@ -88,6 +88,10 @@ gboolean start_level(PatchWork *work, const PatchRun *run, guint level, const NN
   return going && measureField(work, &pair, field, units);
 }
 
+// Between rounds the hole takes the mean of its covering patches' votes: where they disagree
+// the mean is a blend that no one source patch matches, so the next search moves them towards
+// one another, while a copy would keep each cell's choice and the seams between them. Only the
+// last step copies.
 gboolean run_rounds(PatchWork *work, const PatchRun *run, guint level, NNField *field)
 {
   const PatchPair pair = {&run->pyramid.target[level], &run->pyramid.source[level], run->channels,
@@ -101,7 +105,8 @@ gboolean run_rounds(PatchWork *work, const PatchRun *run, guint level, NNField *
       going = searchField(work, &pair, pass, step_key(level, round, pass), field, units);
     }
     if (going && round + 1 < plan.iterations)
-      going = voteField(work, &pair, field, TRUE, units) && measureField(work, &pair, field, units);
+      going =
+          voteField(work, &pair, field, FALSE, units) && measureField(work, &pair, field, units);
   }
   return going;
 }
