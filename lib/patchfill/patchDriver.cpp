@@ -18,14 +18,15 @@ struct LevelPlan {
   guint passes;     // PatchMatch passes per round
 };
 
-// A fill that continues known cells gets more rounds at full scale, where its edge is tied in;
-// a new texture has no edge, and its full scale only sharpens what the coarser levels made.
+// A fill that continues known cells gets the most rounds at full scale: each round carries the
+// edge's phase about a patch further in, and a line one pixel wide needs it exact. A new
+// texture has no edge, and its full scale mostly sharpens what the coarser levels made.
 LevelPlan plan_of(guint level, guint levelCount, gboolean hasContext)
 {
   if (level + 1 == levelCount)
     return LevelPlan{8, 4};
   if (level == 0)
-    return hasContext ? LevelPlan{4, 3} : LevelPlan{2, 2};
+    return hasContext ? LevelPlan{16, 3} : LevelPlan{4, 3};
   return LevelPlan{5, 3};
 }
 
