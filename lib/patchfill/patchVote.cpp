@@ -50,8 +50,6 @@ struct Say {
   guint32 distance;
 };
 
-constexpr gint PATCH_AREA = (2 * PATCH_RADIUS + 1) * (2 * PATCH_RADIUS + 1);
-
 gboolean first_say(const Say *says, guint i)
 {
   for (guint j = 0; j < i; j++)
@@ -68,10 +66,11 @@ Coordinates best_cell(const VoteStep *step, gint x, gint y)
 {
   const TargetLevel *target = step->pair->target;
   const FieldCell own = step->field->cells[cellIndex(target->width, x, y)];
-  Say says[PATCH_AREA];
+  Say says[MAX_PATCH_AREA];
   guint count = 0;
-  for (gint dy = -PATCH_RADIUS; dy <= PATCH_RADIUS; dy++) {
-    for (gint dx = -PATCH_RADIUS; dx <= PATCH_RADIUS; dx++) {
+  const gint radius = target->radius;
+  for (gint dy = -radius; dy <= radius; dy++) {
+    for (gint dx = -radius; dx <= radius; dx++) {
       gsize patch, cell;
       if (!matched_cell(step, x, y, dx, dy, &patch, &cell))
         continue;
@@ -122,8 +121,9 @@ void vote_cell(const VoteStep *step, gint x, gint y)
   const guint colours = step->pair->channels->colourCount;
   guint sum[MAX_PATCH_CHANNELS] = {};
   guint total = 0;
-  for (gint dy = -PATCH_RADIUS; dy <= PATCH_RADIUS; dy++) {
-    for (gint dx = -PATCH_RADIUS; dx <= PATCH_RADIUS; dx++) {
+  const gint radius = target->radius;
+  for (gint dy = -radius; dy <= radius; dy++) {
+    for (gint dx = -radius; dx <= radius; dx++) {
       gsize patch, cell;
       if (!matched_cell(step, x, y, dx, dy, &patch, &cell))
         continue;
