@@ -125,14 +125,25 @@ guint64 field_energy(const NNField *field)
   return energy;
 }
 
-// Whether a heal also tries the fill at full scale alone: a hole with an edge to continue, in
-// a pyramid of more than one level. The coarse levels find the large structure of a photo, but
-// a line one pixel wide fades out of them, and the field they hand down can sit a pixel out of
-// the edge's phase, which the rounds at full scale do not always undo. An onion peel at full
+// The most hole cells that a heal also fills at full scale alone: its onion peel runs on one
+// worker, which a hole of a few hundred pixels across keeps to about a second.
+constexpr gsize FULL_SCALE_ALONE_CELLS = 1 << 17;
+
+// Whether a heal also tries the fill at full scale alone: a hole with an edge to continue, not
+// too large, in a pyramid of more than one level. The coarse levels find the large structure of a
+// photo, but a line one pixel wide fades out of them, and the field they hand down can sit a pixel
+// out of the edge's phase, which the rounds at full scale do not always undo. An onion peel at full
 // scale keeps the phase of the edge; each run's energy says which fits its source better.
 gboolean tries_full_scale_alone(const PatchPyramid *pyramid)
 {
-  return pyramid->levelCount > 1 && has_known_cell(&pyramid->target[0]);
+  if (pyramid->levelCount < 2 || !has_known_cell(&pyramid->target[0]))
+    return FALSE;
+  const TargetLevel *target = &pyramid->target[0];
+  const gsize cells = (gsize)target->width * (gsize)target->height;
+  gsize holes = 0;
+  for (gsize i = 0; i < cells; i++)
+    holes += target->role[i] == CELL_HOLE;
+  return holes <= FULL_SCALE_ALONE_CELLS;
 }
 
 // The field at full scale from an onion peel and the rounds of a one-level pyramid.
