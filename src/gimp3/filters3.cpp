@@ -622,7 +622,8 @@ GimpProcedure *filter_procedure(GimpPlugIn *plug_in, const gchar *name)
     gimp_procedure_add_boolean_argument(procedure, "tileable", _("_Tileable"),
                                         "Make the texture seamlessly tileable both ways", FALSE,
                                         G_PARAM_READWRITE);
-    // Over the measured samples as a whole the pixel method's renders keep closer to them.
+    // The pixel method's renders stay within a few times G'MIC's distance on every measured
+    // sample; the patch method's come closer on most, but seam a smooth photograph.
     add_method_argument(procedure, FILTER_METHOD_PIXEL);
     gimp_procedure_add_image_return_value(procedure, "new-image", "New image", "The new image",
                                           FALSE, G_PARAM_READWRITE);
