@@ -22,15 +22,15 @@ struct LevelPlan {
 // The most rounds at full scale. A fill that continues known cells needs them because each round
 // carries the edge's phase about a patch further in, and a line one pixel wide needs it exact; a
 // new texture, because where pieces of its sample meet with a seam the field moves off it only a
-// little each round. A new texture also takes more rounds at its coarsest level, which lays out
-// its large structure (rows of bricks, long streaks) and costs little there.
+// little each round. A new texture also takes more rounds at its coarser levels, which lay out
+// its large structure (rows of bricks, long streaks) and cost little.
 LevelPlan plan_of(guint level, guint levelCount, gboolean hasContext)
 {
   if (level + 1 == levelCount)
     return hasContext ? LevelPlan{8, 4} : LevelPlan{24, 4};
   if (level == 0)
     return LevelPlan{16, 3};
-  return LevelPlan{5, 3};
+  return hasContext ? LevelPlan{5, 3} : LevelPlan{10, 3};
 }
 
 // Steps of a level, each worth one unit per target cell: the start (onion or vote) and its
