@@ -1,8 +1,9 @@
 // Whole engine calls on GIMP's own patterns: wall time, target points per second and peak
 // memory of rendering, healing and texture transfer, healing also on 1, 2, 4 and 8 processors,
-// and a small hole in a 6000 x 4000 layer healed against the layer itself. Each measurement
-// runs in a child process of its own so that its peak memory is its own; the two halves of a
-// call, the preparation (lists, working maps, offsets) and the synthesis run, are timed apart,
+// and a small hole in a 6000 x 4000 layer healed against the layer itself; and the same kinds
+// of job by the patch fill (the cases named "patch ..."), a 300 x 300 hole in 6000 x 4000 too. Each
+// measurement runs in a child process of its own so that its peak memory is its own; the two halves
+// of a call, the preparation (lists, working maps, offsets) and the synthesis run, are timed apart,
 // and the bytes of the two maps are shown beside the peak. Two reference cases show what the
 // machine itself gives on 1 and on 8 processors (measure_reference; its points are blocks of
 // draws).
@@ -31,6 +32,7 @@
 #include "enginePrepare.h"
 #include "engineTypes.h"
 #include "mapIndex.h"
+#include "patchFill.h"
 #include "synthesisRun.h"
 
 namespace
@@ -175,10 +177,37 @@ bool heal_large_layer(Inputs *in)
   return heal_square_hole(in, 6000, 4000, 100);
 }
 
+// (e) A 300 x 300 hole in a 6000 x 4000 layer.
+bool heal_wide_hole_large_layer(Inputs *in)
+{
+  return heal_square_hole(in, 6000, 4000, 300);
+}
+
+// (f) Uncrop of a 6000 x 4000 layer by 5 % a side: a 6600 x 4400 target whose border of
+// 300 and 200 pixels (5 million pixels) is filled outwards from the layer.
+bool uncrop_large_layer(Inputs *in)
+{
+  Pattern cracked;
+  if (!load_pattern("Stone/cracked.pat", &cracked))
+    return false;
+  prepareImageFormatIndices(&in->indices, 3, 0, FALSE, FALSE, FALSE);
+  in->parameters.matchContextType = 5; // outwards, as the filter asks
+  in->target = tiled_pixmap(in->indices, cracked, 6600, 4400, 255);
+  in->corpus = tiled_pixmap(in->indices, cracked, 6000, 4000, 255);
+  for (guint y = 200; y < 4200; y++)
+    for (guint x = 300; x < 6300; x++)
+      pixmap_index(&in->target, Coordinates{(gint)x, (gint)y})[0] = 0;
+  in->targetPoints = 6600 * 4400 - 6000 * 4000;
+  return true;
+}
+
+enum Method { PIXEL, PATCH };
+
 struct Case {
   const char *name;
   MakeInputs make; // nullptr: the machine's reference (measure_reference)
   int processors;  // 0: all
+  Method method = PIXEL;
 };
 
 const Case kCases[] = {
@@ -190,6 +219,16 @@ const Case kCases[] = {
     {"heal 64x64 in 1024x768", heal_hole, 8},
     {"transfer 256x256, grey maps", transfer_texture, 0},
     {"heal 100x100 in 6000x4000", heal_large_layer, 0},
+    {"heal 300x300 in 6000x4000", heal_wide_hole_large_layer, 0},
+    {"uncrop 6000x4000 by 5%", uncrop_large_layer, 0},
+    {"patch render 512x512 from 128", render_texture, 0, PATCH},
+    {"patch heal 64x64 in 1024x768", heal_hole, 0, PATCH},
+    {"patch heal 64x64 in 1024x768", heal_hole, 1, PATCH},
+    {"patch heal 64x64 in 1024x768", heal_hole, 8, PATCH},
+    {"patch transfer 256x256, grey", transfer_texture, 0, PATCH},
+    {"patch heal 100x100 in 6000x4000", heal_large_layer, 0, PATCH},
+    {"patch heal 300x300 in 6000x4000", heal_wide_hole_large_layer, 0, PATCH},
+    {"patch uncrop 6000x4000 by 5%", uncrop_large_layer, 0, PATCH},
     {"reference: independent draws", nullptr, 1},
     {"reference: independent draws", nullptr, 8},
 };
@@ -281,9 +320,15 @@ Measurement measure(const Case &c)
   const double cpuStart = cpu_seconds();
   const auto start = std::chrono::steady_clock::now();
   TPreparedData data;
-  int result = prepareEngineData(&in.parameters, &in.indices, &in.target, &in.corpus, &data);
-  const double preparation = seconds_since(start);
-  if (result == IMAGE_SYNTH_SUCCESS) {
+  // The patch fill has no preparation of its own to time apart: all of it counts as synthesis.
+  const TPatchFillParameters patch = {FALSE, FALSE, in.parameters.mapWeight,
+                                      (unsigned)c.processors};
+  int result =
+      c.method == PATCH
+          ? patchFill(patch, &in.indices, &in.target, &in.corpus, nullptr, nullptr, &cancel)
+          : prepareEngineData(&in.parameters, &in.indices, &in.target, &in.corpus, &data);
+  const double preparation = c.method == PATCH ? 0 : seconds_since(start);
+  if (c.method == PIXEL && result == IMAGE_SYNTH_SUCCESS) {
     result = synthesisRun(in.parameters, &in.indices, &in.target, &in.corpus, &data, nullptr,
                           nullptr, &cancel);
     freePreparedData(&data);
@@ -350,7 +395,7 @@ bool run_case(const Case &c, int repeats)
   const double mega = 1024.0 * 1024.0;
   char processors[8];
   std::snprintf(processors, sizeof(processors), "%d", c.processors);
-  std::printf("%-30s %5s %9u %9.3f %9.3f %9.3f %9.3f %9.3f %12.0f %9.1f %9.1f\n", c.name,
+  std::printf("%-32s %5s %9u %9.3f %9.3f %9.3f %9.3f %9.3f %12.0f %9.1f %9.1f\n", c.name,
               c.processors ? processors : "all", best.targetPoints, best.seconds,
               best.preparationSeconds, best.seconds - best.preparationSeconds,
               median(synthesisSeconds), best.cpuSeconds, best.targetPoints / best.seconds,
@@ -365,7 +410,7 @@ int main(int argc, char **argv)
 {
   const char *only = argc > 1 ? argv[1] : "";
   const int repeats = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
-  std::printf("%-30s %5s %9s %9s %9s %9s %9s %9s %12s %9s %9s\n", "case", "cpus", "points",
+  std::printf("%-32s %5s %9s %9s %9s %9s %9s %9s %12s %9s %9s\n", "case", "cpus", "points",
               "wall s", "prep s", "synth s", "synth med", "cpu s", "points/s", "peak MB",
               "maps MB");
   bool ok = true;

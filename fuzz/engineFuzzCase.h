@@ -1,6 +1,7 @@
 // One fuzz case of the engine: turns arbitrary bytes into maps, a cell layout and settings,
-// runs engine once, and checks what engine promises its caller. Shared by the libFuzzer
-// target and by the test that replays the stored corpus in every build.
+// runs engine once and the patch fill on the same maps, and checks what each promises its
+// caller. Shared by the libFuzzer target and by the test that replays the stored corpus in
+// every build.
 #pragma once
 
 #include <algorithm>
@@ -18,6 +19,7 @@
 
 #include "engine.h"
 #include "mapIndex.h"
+#include "patchFill.h"
 
 namespace enginefuzz
 {
@@ -192,11 +194,9 @@ inline bool is_usable_corpus(const Case *c, const Pixelel *cell)
   return cell[0] == 255 && (!c->indices.isAlphaSource || cell[c->indices.alpha_bip] != 0);
 }
 
-// The code engine must give: its checks in the order the engine makes them.
-inline int expected_result(const Case *c)
+// The emptiness checks that both methods make, target first.
+inline int expected_result_without_settings(const Case *c)
 {
-  if (c->parameters.patchSize > 64)
-    return IMAGE_SYNTH_ERROR_PATCH_SIZE_EXCEEDED;
   const std::vector<uint8_t> t = map_bytes(&c->target);
   bool anyTarget = false;
   for (size_t i = 0; i < t.size(); i += c->target.depth)
@@ -209,9 +209,27 @@ inline int expected_result(const Case *c)
     anyCorpus = anyCorpus || is_usable_corpus(c, &s[i]);
   if (!anyCorpus)
     return IMAGE_SYNTH_ERROR_EMPTY_CORPUS;
+  return IMAGE_SYNTH_SUCCESS;
+}
+
+// The code engine must give: its checks in the order the engine makes them.
+inline int expected_result(const Case *c)
+{
+  if (c->parameters.patchSize > 64)
+    return IMAGE_SYNTH_ERROR_PATCH_SIZE_EXCEEDED;
+  const int empty = expected_result_without_settings(c);
+  if (empty != IMAGE_SYNTH_SUCCESS)
+    return empty;
   if (c->parameters.matchContextType < 0 || c->parameters.matchContextType > 8)
     return IMAGE_SYNTH_ERROR_MATCH_CONTEXT_TYPE_RANGE;
   return IMAGE_SYNTH_SUCCESS;
+}
+
+// The code patchFill must give: it takes no patch size, context or probes, so only the
+// emptiness of the maps decides.
+inline int expected_patch_result(const Case *c)
+{
+  return expected_result_without_settings(c);
 }
 
 // What the progress callback saw. It must run on a worker thread, never on two at once, and
@@ -282,37 +300,97 @@ inline bool check_success(const Case *c, const std::vector<uint8_t> &before, std
   return true;
 }
 
-// Runs one case; false with a reason when engine broke a promise. Process-fatal faults
-// (sanitizer reports, assertions, leaks) end the process instead.
+// The promises every call keeps, whatever the method: the corpus as it was, the progress
+// rules, a failure that changes nothing and reports nothing, and a success that changes only
+// selected colour to usable corpus colours.
+inline bool check_call(const Case *c, const char *method, int result, int expected,
+                       const std::vector<uint8_t> &targetBefore,
+                       const std::vector<uint8_t> &corpusBefore, const ProgressLog &log,
+                       std::string *why)
+{
+  const std::string name = method;
+  if (result != expected) {
+    *why = name + " gave " + std::to_string(result) + ", expected " + std::to_string(expected);
+    return false;
+  }
+  if (map_bytes(&c->corpus) != corpusBefore) {
+    *why = name + ": the corpus map changed";
+    return false;
+  }
+  if (log.broken) {
+    *why = name + ": " + log.why;
+    return false;
+  }
+  if (result != IMAGE_SYNTH_SUCCESS && map_bytes(&c->target) != targetBefore) {
+    *why = name + ": the target map changed on a failure";
+    return false;
+  }
+  if (result != IMAGE_SYNTH_SUCCESS && log.calls != 0) {
+    *why = name + ": progress reported on a failure";
+    return false;
+  }
+  if (result == IMAGE_SYNTH_SUCCESS && !check_success(c, targetBefore, why)) {
+    *why = name + ": " + *why;
+    return false;
+  }
+  return true;
+}
+
+inline void restore(Map *map, const std::vector<uint8_t> &bytes)
+{
+  if (!bytes.empty())
+    memcpy(map->data->data, bytes.data(), bytes.size());
+}
+
+// The patch fill on the case's maps, with the case's tiling, map weight and cancel mode, on a
+// thread count the sizes choose; without cancelling, also on one thread, which must give the
+// same bytes.
+inline bool run_patch_case(Case *c, const std::vector<uint8_t> &targetBefore,
+                           const std::vector<uint8_t> &corpusBefore, std::string *why)
+{
+  const guint threads = (c->target.width + c->corpus.height) % 8 + 2;
+  const TPatchFillParameters parameters = {c->parameters.isMakeSeamlesslyTileableHorizontally,
+                                           c->parameters.isMakeSeamlesslyTileableVertically,
+                                           c->parameters.mapWeight, threads};
+  int cancelFlag = c->cancelMode == 1;
+  ProgressLog log{g_thread_self(), &cancelFlag, c->cancelMode, {0}, {0}, {0}, {false}, {}};
+  const int result =
+      patchFill(parameters, &c->indices, &c->target, &c->corpus, on_progress, &log, &cancelFlag);
+  if (!check_call(c, "patchFill", result, expected_patch_result(c), targetBefore, corpusBefore, log,
+                  why))
+    return false;
+  if (c->cancelMode != 0 || result != IMAGE_SYNTH_SUCCESS)
+    return true;
+  const std::vector<uint8_t> many = map_bytes(&c->target);
+  restore(&c->target, targetBefore);
+  TPatchFillParameters single = parameters;
+  single.threadCount = 1;
+  int never = 0;
+  patchFill(single, &c->indices, &c->target, &c->corpus, nullptr, nullptr, &never);
+  if (map_bytes(&c->target) != many) {
+    *why = "patchFill gave other bytes on one thread than on " + std::to_string(threads);
+    return false;
+  }
+  return true;
+}
+
+// Runs one case; false with a reason when engine or patchFill broke a promise. Process-fatal
+// faults (sanitizer reports, assertions, leaks) end the process instead.
 inline bool run_case(const uint8_t *data, size_t size, std::string *why)
 {
   Case c = {};
   decode_case(data, size, &c);
-  const int expected = expected_result(&c);
   const std::vector<uint8_t> targetBefore = map_bytes(&c.target);
   const std::vector<uint8_t> corpusBefore = map_bytes(&c.corpus);
   int cancelFlag = c.cancelMode == 1;
   ProgressLog log{g_thread_self(), &cancelFlag, c.cancelMode, {0}, {0}, {0}, {false}, {}};
   const int result =
       engine(c.parameters, &c.indices, &c.target, &c.corpus, on_progress, &log, &cancelFlag);
-  bool ok = true;
-  if (result != expected) {
-    *why = "engine gave " + std::to_string(result) + ", expected " + std::to_string(expected);
-    ok = false;
-  } else if (map_bytes(&c.corpus) != corpusBefore) {
-    *why = "the corpus map changed";
-    ok = false;
-  } else if (log.broken) {
-    *why = log.why;
-    ok = false;
-  } else if (result != IMAGE_SYNTH_SUCCESS && map_bytes(&c.target) != targetBefore) {
-    *why = "the target map changed on a failure";
-    ok = false;
-  } else if (result != IMAGE_SYNTH_SUCCESS && log.calls != 0) {
-    *why = "progress reported on a failure";
-    ok = false;
-  } else if (result == IMAGE_SYNTH_SUCCESS) {
-    ok = check_success(&c, targetBefore, why);
+  bool ok =
+      check_call(&c, "engine", result, expected_result(&c), targetBefore, corpusBefore, log, why);
+  if (ok) {
+    restore(&c.target, targetBefore);
+    ok = run_patch_case(&c, targetBefore, corpusBefore, why);
   }
   free_map(&c.target);
   free_map(&c.corpus);

@@ -71,17 +71,17 @@
   (gimp-image-select-ellipse image CHANNEL-OP-REPLACE 90 55 70 60)
   (gimp-drawable-edit-fill layer FILL-FOREGROUND)
   (gimp-image-select-ellipse image CHANNEL-OP-REPLACE 88 53 74 64)
-  (plug-in-texloom-heal-selection RUN-NONINTERACTIVE image layer 24 0 0)
+  (plug-in-texloom-heal-selection RUN-NONINTERACTIVE image layer 24 0 0 1)
   (gimp-selection-none image)
   (save-png image "heal-selection.png"))
 
 (let* ((image (tiled (load-pattern "Wood/walnut.pat") 200 150)))
   (save-png image "uncrop-before.png")
-  (plug-in-texloom-uncrop RUN-NONINTERACTIVE image (only-layer image) 25)
+  (plug-in-texloom-uncrop RUN-NONINTERACTIVE image (only-layer image) 25 1)
   (save-png image "uncrop-after.png"))
 
 (let* ((image (load-pattern "Food/java.pat")))
   (gimp-image-select-rectangle image CHANNEL-OP-REPLACE 8 8 48 40)
   (save-png (car (plug-in-texloom-render-texture RUN-NONINTERACTIVE image (only-layer image) 256
-                                                 192 TRUE))
+                                                 192 TRUE 1))
             "render-texture-tileable.png"))

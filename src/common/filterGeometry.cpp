@@ -38,3 +38,19 @@ void render_default_size(gint selection_width, gint selection_height, gint upper
   *width = (gint)CLAMP(2 * (gint64)selection_width, 1, upper);
   *height = (gint)CLAMP(2 * (gint64)selection_height, 1, upper);
 }
+
+gboolean seamless_band_fits(gint width, gint height, gint band)
+{
+  return 2 * band < width && 2 * band < height;
+}
+
+void seamless_band_masks(gint width, gint height, gint band, guchar *band_mask, guchar *middle_mask)
+{
+  for (gint y = 0; y < height; y++) {
+    for (gint x = 0; x < width; x++) {
+      const gboolean in_band = x < band || x >= width - band || y < band || y >= height - band;
+      band_mask[(gsize)y * width + x] = in_band ? 255 : 0;
+      middle_mask[(gsize)y * width + x] = in_band ? 0 : 255;
+    }
+  }
+}

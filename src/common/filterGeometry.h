@@ -1,5 +1,6 @@
 // Rectangles and the sizes the filters derive from a layer and its selection: the region a heal
-// works on, the border an uncrop adds and the default size of a rendered texture. No host calls.
+// works on, the border an uncrop adds, the default size of a rendered texture and the band that
+// making a layer seamless remakes. No host calls.
 #pragma once
 
 #include <glib.h>
@@ -49,3 +50,11 @@ gint uncrop_margin(gint length, gint percent);
 // Twice the selection's size in each direction, each clamped to 1 to upper.
 void render_default_size(gint selection_width, gint selection_height, gint upper, gint *width,
                          gint *height);
+
+// TRUE when a band of that width along all four edges of width × height leaves a middle to keep.
+gboolean seamless_band_fits(gint width, gint height, gint band);
+
+// The two masks of making a layer seamless, one byte per pixel: the band along the four edges
+// (255) in band_mask, the middle it keeps (255) in middle_mask.
+void seamless_band_masks(gint width, gint height, gint band, guchar *band_mask,
+                         guchar *middle_mask);

@@ -20,6 +20,7 @@ enum ValueKind {
   VALUE_DOUBLE, // a number within [lowest, highest], or (lowest, highest] if lowestExcluded
   VALUE_SIZE,   // WxH
   VALUE_HEAL,   // an optional whole number
+  VALUE_METHOD, // patch or pixel
 };
 
 struct OptionRow {
@@ -64,7 +65,7 @@ void set_defaults(CliOptions *options)
   options->engine.maxProbeCount = 200;
 }
 
-constexpr size_t OPTION_COUNT = 20;
+constexpr size_t OPTION_COUNT = 22;
 
 // One row per option; file names, switches and numbers go straight into their fields.
 std::array<OptionRow, OPTION_COUNT> make_rows(CliOptions *options, ParseState *state)
@@ -79,6 +80,8 @@ std::array<OptionRow, OPTION_COUNT> make_rows(CliOptions *options, ParseState *s
       {"size", 0, VALUE_SIZE, options, 1, LARGEST_SIDE, FALSE},
       {"htile", 0, VALUE_NONE, &engine->isMakeSeamlesslyTileableHorizontally, 0, 0, FALSE},
       {"vtile", 0, VALUE_NONE, &engine->isMakeSeamlesslyTileableVertically, 0, 0, FALSE},
+      {"tile-band", 0, VALUE_UINT, &options->tileBand, 1, LARGEST_SIDE, FALSE},
+      {"method", 0, VALUE_METHOD, &options->method, 0, 0, FALSE},
       {"context", 0, VALUE_INT, &engine->matchContextType, 0, 8, FALSE},
       {"neighbourhood", 0, VALUE_UINT, &engine->patchSize, 1, 64, FALSE},
       {"trys", 0, VALUE_UINT, &engine->maxProbeCount, 1, 10000, FALSE},
@@ -168,6 +171,9 @@ void report_bad_value(const OptionRow *row, const char *option, const char *text
   case VALUE_SIZE:
     report("%s: '%s' is not a size WxH with sides from 1 to %u", option, text, LARGEST_SIDE);
     return;
+  case VALUE_METHOD:
+    report("%s: '%s' is not a method: patch or pixel", option, text);
+    return;
   case VALUE_NONE:
   case VALUE_FILE:
     break;
@@ -205,6 +211,11 @@ gboolean apply_value(const OptionRow *row, const char *text, CliOptions *options
     return TRUE;
   case VALUE_SIZE:
     return parse_size(text, options);
+  case VALUE_METHOD:
+    if (strcmp(text, "patch") != 0 && strcmp(text, "pixel") != 0)
+      return FALSE;
+    *(CliMethod *)row->target = strcmp(text, "patch") == 0 ? CLI_METHOD_PATCH : CLI_METHOD_PIXEL;
+    return TRUE;
   }
   return FALSE;
 }
@@ -304,6 +315,22 @@ gboolean settle_mode(const ParseState *state, CliOptions *options)
     }
     options->mode = CLI_MODE_HEAL;
   }
+  if (options->tileBand != 0) {
+    if (state->heal || state->render || options->mask != nullptr || options->corpus != nullptr) {
+      report("--tile-band makes INPUT itself tileable: --%s cannot be combined",
+             state->heal     ? "heal"
+             : state->render ? "size"
+             : options->mask ? "mask"
+                             : "corpus");
+      return FALSE;
+    }
+    options->mode = CLI_MODE_TILE_BAND;
+    // Without --htile or --vtile the band runs along all four edges.
+    TImageSynthParameters *engine = &options->engine;
+    if (!engine->isMakeSeamlesslyTileableHorizontally &&
+        !engine->isMakeSeamlesslyTileableVertically)
+      engine->isMakeSeamlesslyTileableHorizontally = engine->isMakeSeamlesslyTileableVertically = 1;
+  }
   if (state->render) {
     if (options->mask != nullptr || options->corpus != nullptr) {
       report("--size renders a new image from INPUT: --%s cannot be combined",
@@ -322,6 +349,7 @@ void settle_context(CliOptions *options)
     return;
   switch (options->mode) {
   case CLI_MODE_HEAL:
+  case CLI_MODE_TILE_BAND:
     options->engine.matchContextType = CONTEXT_CONCENTRIC_INWARDS;
     return;
   case CLI_MODE_RENDER:
@@ -331,6 +359,26 @@ void settle_context(CliOptions *options)
     break;
   }
   options->engine.matchContextType = 1; // the plug-in's default
+}
+
+// The method that won the measurements for each job (README: "Choosing a method"): the patch
+// fill for healing and rendering, whose structure it keeps; the pixel method for the tiling
+// band, where it joins the wrapped edges more cleanly, and for a fill from a separate texture
+// source or a texture transfer.
+void settle_method(CliOptions *options)
+{
+  if (options->method != CLI_METHOD_DEFAULT)
+    return;
+  switch (options->mode) {
+  case CLI_MODE_HEAL:
+  case CLI_MODE_RENDER:
+    options->method = CLI_METHOD_PATCH;
+    return;
+  case CLI_MODE_TILE_BAND:
+  case CLI_MODE_SYNTHESIZE:
+    break;
+  }
+  options->method = CLI_METHOD_PIXEL;
 }
 
 gboolean take_positional(const char *arg, CliOptions *options)
@@ -381,6 +429,7 @@ int parse_cli_options(int argc, char **argv, gboolean stderr_is_terminal, CliOpt
   if (!ok || !check_files_given(options) || !settle_mode(&state, options))
     return EXIT_STATUS_USAGE;
   settle_context(options);
+  settle_method(options);
   options->progress = !state.quiet && (state.progress || stderr_is_terminal);
   return EXIT_STATUS_OK;
 }
@@ -388,8 +437,9 @@ int parse_cli_options(int argc, char **argv, gboolean stderr_is_terminal, CliOpt
 void print_help()
 {
   printf("Usage: %s INPUT -o OUTPUT [OPTION...]\n", PROGRAM_NAME);
-  fputs("Fills the masked pixels of INPUT (or all of them) with texture copied pixel by pixel\n"
-        "from a texture source, and writes the result to OUTPUT as PNG. Images are read with\n"
+  fputs("Fills the masked pixels of INPUT (or all of them) with texture copied from a texture\n"
+        "source, pixel by pixel or patch by patch (--method), and writes the result to OUTPUT\n"
+        "as PNG. Images are read with\n"
         "gdk-pixbuf (PNG, JPEG, TIFF, ...). An RGBA INPUT gives an RGBA OUTPUT with INPUT's\n"
         "alpha. OUTPUT is replaced only when the whole job has succeeded.\n"
         "\n"
@@ -405,8 +455,17 @@ void print_help()
         "  --heal [RADIUS]         remove the masked area of INPUT, using only INPUT's pixels\n"
         "                          within RADIUS pixels around it (default 50); needs --mask\n"
         "  --size WxH              render a new image of that size from INPUT\n"
+        "  --tile-band N           make INPUT seamlessly tileable while keeping its middle:\n"
+        "                          only a band N pixels wide along its edges is made again,\n"
+        "                          continuing across the opposite edge (along all four edges,\n"
+        "                          or only those that --htile or --vtile name)\n"
+        "  --method patch|pixel    patch: a multi-scale fill with whole patches, which keeps\n"
+        "                          structure such as rows of bricks, lines and stripes;\n"
+        "                          pixel: texture copied pixel by pixel (default: patch for\n"
+        "                          --heal and --size, pixel otherwise)\n"
         "\n"
-        "Settings (the plug-in's defaults):\n"
+        "Settings (the plug-in's defaults; --context, --neighbourhood, --trys and\n"
+        "--sensitivity tune the pixel method only):\n"
         "  --htile, --vtile        make the result seamlessly tileable across its left and\n"
         "                          right, or its top and bottom, edges\n"
         "  --context N             0: random order, the unmasked pixels are not context;\n"

@@ -11,6 +11,14 @@ enum CliMode {
   CLI_MODE_SYNTHESIZE, // fill INPUT's masked (or every) pixel from the texture source
   CLI_MODE_HEAL,       // remove INPUT's masked area using only its own surroundings
   CLI_MODE_RENDER,     // render a new image of a given size from INPUT
+  CLI_MODE_TILE_BAND,  // make INPUT tileable, making again only a band along its edges
+};
+
+// How the pixels are made: the engine's pixel-by-pixel synthesis or the multi-scale patch fill.
+enum CliMethod {
+  CLI_METHOD_DEFAULT, // the mode's own choice
+  CLI_METHOD_PIXEL,
+  CLI_METHOD_PATCH,
 };
 
 enum CliRequest {
@@ -34,6 +42,8 @@ struct CliOptions {
   guint healRadius;
   guint renderWidth;
   guint renderHeight;
+  guint tileBand; // the band's width in pixels; 0 without --tile-band
+  CliMethod method;
   gboolean progress;
   gboolean timings;
   TImageSynthParameters engine;

@@ -137,6 +137,34 @@ static int prepare_heal(const CliOptions *options, const JobImages *images, JobM
   return EXIT_STATUS_OK;
 }
 
+// Making INPUT tileable while keeping its middle: the target selects only the band along the
+// tiled edges and the fill wraps there. The band is made again from the middle alone: its own
+// pixels continue the middle perfectly on one side and break at the edge, so a source that held
+// them would put the same seam back. Fails after a message when no middle is left.
+static int prepare_tile_band(const CliOptions *options, const JobImages *images, JobMaps *maps)
+{
+  prepare_whole(images, maps);
+  const gint band = (gint)options->tileBand;
+  const gint width = (gint)maps->target.width, height = (gint)maps->target.height;
+  const gboolean across = options->engine.isMakeSeamlesslyTileableHorizontally;
+  const gboolean down = options->engine.isMakeSeamlesslyTileableVertically;
+  if ((across && 2 * band >= width) || (down && 2 * band >= height)) {
+    report("--tile-band %d: %s is only %dx%d, so no middle is left to keep", band, options->input,
+           width, height);
+    return EXIT_STATUS_FAILURE;
+  }
+  for (gint y = 0; y < height; y++) {
+    for (gint x = 0; x < width; x++) {
+      const gboolean inBand =
+          (across && (x < band || x >= width - band)) || (down && (y < band || y >= height - band));
+      pixmap_index(&maps->target, Coordinates{x, y})[0] = inBand ? FULLY_SELECTED : 0;
+      if (inBand)
+        pixmap_index(&maps->corpus, Coordinates{x, y})[0] = 0;
+    }
+  }
+  return EXIT_STATUS_OK;
+}
+
 int prepare_job_maps(const CliOptions *options, const JobImages *images, JobMaps *maps)
 {
   *maps = {};
@@ -145,6 +173,8 @@ int prepare_job_maps(const CliOptions *options, const JobImages *images, JobMaps
     return prepare_heal(options, images, maps);
   case CLI_MODE_RENDER:
     return prepare_render(options, images, maps);
+  case CLI_MODE_TILE_BAND:
+    return prepare_tile_band(options, images, maps);
   case CLI_MODE_SYNTHESIZE:
     break;
   }

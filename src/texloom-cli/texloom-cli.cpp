@@ -11,6 +11,7 @@
 #include "jobImages.h"
 #include "jobMaps.h"
 #include "messages.h"
+#include "patchFill.h"
 #include "pendingOutput.h"
 #include "progressBar.h"
 
@@ -66,12 +67,24 @@ int prepare_stage(Job *job)
   return status;
 }
 
+// The chosen method on the maps; both report progress and stop on the interrupt flag alike.
+int run_method(const CliOptions *options, JobMaps *maps, ProgressBar *bar)
+{
+  if (options->method != CLI_METHOD_PATCH)
+    return engine(options->engine, &maps->indices, &maps->target, &maps->corpus,
+                  update_progress_bar, bar, interrupt_cancel_flag());
+  const TPatchFillParameters patch = {options->engine.isMakeSeamlesslyTileableHorizontally,
+                                      options->engine.isMakeSeamlesslyTileableVertically,
+                                      options->engine.mapWeight, 0};
+  return patchFill(patch, &maps->indices, &maps->target, &maps->corpus, update_progress_bar, bar,
+                   interrupt_cancel_flag());
+}
+
 int synthesis_stage(Job *job)
 {
   ProgressBar bar;
   start_progress_bar(&bar, job->options->progress);
-  const int result = engine(job->options->engine, &job->maps.indices, &job->maps.target,
-                            &job->maps.corpus, update_progress_bar, &bar, interrupt_cancel_flag());
+  const int result = run_method(job->options, &job->maps, &bar);
   finish_progress_bar(&bar, result == IMAGE_SYNTH_SUCCESS && interrupt_signal() == 0);
   return report_engine_result(result, job->options);
 }

@@ -53,6 +53,13 @@ TEST_F(CommandLineTest, WrongCommandLinesAreRefused)
       {{"in.png", "-o", "out.png", "--size", "4x4", "--mask", "mask.png"},
        "--mask cannot be combined"},
       {{"in.png", "-o", "out.png", "--input-map", "in.png"}, "--input-map needs --output-map"},
+      {{"in.png", "-o", "out.png", "--method", "patches"}, "--method: 'patches' is not a method"},
+      {{"in.png", "-o", "out.png", "--method"}, "--method needs a value"},
+      {{"in.png", "-o", "out.png", "--tile-band", "0"}, "--tile-band: '0'"},
+      {{"in.png", "-o", "out.png", "--tile-band", "8", "--size", "4x4"},
+       "--tile-band makes INPUT itself tileable: --size"},
+      {{"in.png", "-o", "out.png", "--tile-band", "8", "--mask", "mask.png"},
+       "--tile-band makes INPUT itself tileable: --mask"},
   };
   for (const UsageCase &c : cases) {
     SCOPED_TRACE(c.words);
@@ -66,6 +73,8 @@ TEST_F(CommandLineTest, HelpAndVersion)
   EXPECT_EQ(help.status, 0);
   EXPECT_EQ(help.out.rfind("Usage: texloom-cli INPUT -o OUTPUT", 0), 0u) << help.out;
   EXPECT_NE(help.out.find("--heal [RADIUS]"), std::string::npos);
+  EXPECT_NE(help.out.find("--method patch|pixel"), std::string::npos);
+  EXPECT_NE(help.out.find("--tile-band N"), std::string::npos);
   const CliRun version = run({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, std::string("texloom-cli ") + TEXLOOM_VERSION + "\n");

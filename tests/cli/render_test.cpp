@@ -51,29 +51,43 @@ struct TileCase {
   bool horizontal;
 };
 
-// Across the edge of a result that wraps, neighbours come from neighbouring source pixels
-// about as often as inside it: the mean error stays near 1. An edge that does not wrap
+// Across the edge of a result that wraps, with either method, neighbours come from neighbouring
+// source pixels about as often as inside it. A result twice the source's size must join its
+// pieces somewhere (the patch fill in a few seams, the pixel method in many small steps), so the
+// wrapped edge may be as bad as the worst line inside, and no worse. An edge that does not wrap
 // joins the source's far sides, which scores about 16.
 TEST_F(RenderTest, TiledResultsWrap)
 {
   draw("in.png", 16, 16, false, position_colour);
   const TileCase cases[] = {{"--htile", "32x64", true}, {"--vtile", "64x32", false}};
-  for (const TileCase &c : cases) {
-    SCOPED_TRACE(c.option);
-    const CliRun result = run({"in.png", "--size", c.size, c.option, "-o", "out.png"});
-    ASSERT_EQ(result.status, 0) << result.err;
-    GdkPixbuf *out = load("out.png");
-    ASSERT_NE(out, nullptr);
-    const int across = c.horizontal ? gdk_pixbuf_get_width(out) : gdk_pixbuf_get_height(out);
-    const int along = c.horizontal ? gdk_pixbuf_get_height(out) : gdk_pixbuf_get_width(out);
-    const auto at = [&](int i, int line) {
-      return c.horizontal ? pixel_of(out, i, line) : pixel_of(out, line, i);
-    };
-    int error = 0;
-    for (int line = 0; line < along; line++)
-      error += source_step_error(at(across - 1, line), at(0, line), c.horizontal);
-    EXPECT_LT((double)error / along, 6.0);
-    g_object_unref(out);
+  for (const char *method : {"pixel", "patch"}) {
+    for (const TileCase &c : cases) {
+      SCOPED_TRACE(std::string(c.option) + " " + method);
+      const CliRun result =
+          run({"in.png", "--size", c.size, c.option, "--method", method, "-o", "out.png"});
+      ASSERT_EQ(result.status, 0) << result.err;
+      GdkPixbuf *out = load("out.png");
+      ASSERT_NE(out, nullptr);
+      const int across = c.horizontal ? gdk_pixbuf_get_width(out) : gdk_pixbuf_get_height(out);
+      const int along = c.horizontal ? gdk_pixbuf_get_height(out) : gdk_pixbuf_get_width(out);
+      const auto at = [&](int i, int line) {
+        return c.horizontal ? pixel_of(out, i, line) : pixel_of(out, line, i);
+      };
+      // The mean error across the wrapped edge, and across the worst line inside.
+      int edge = 0;
+      for (int line = 0; line < along; line++)
+        edge += source_step_error(at(across - 1, line), at(0, line), c.horizontal);
+      int worstInside = 0;
+      for (int i = 0; i + 1 < across; i++) {
+        int inside = 0;
+        for (int line = 0; line < along; line++)
+          inside += source_step_error(at(i, line), at(i + 1, line), c.horizontal);
+        worstInside = std::max(worstInside, inside);
+      }
+      EXPECT_LT((double)edge / along, 8.0);
+      EXPECT_LE(edge, worstInside + along) << "worst inside " << worstInside;
+      g_object_unref(out);
+    }
   }
 }
 

@@ -1,5 +1,6 @@
 ; The three filters run interactively, their dialogs answered by dialogs-test.sh in this order:
-; Cancel, then OK, for Heal Selection, Uncrop and Render Texture.
+; Cancel, then OK, for Heal Selection, Uncrop and Render Texture. The dialogs open on their
+; defaults, the patch method among them, whatever the call passes.
 
 (define (stored-values proc)
   (let ((outcome (try-call (lambda () (gimp-procedural-db-get-data proc)))))
@@ -23,30 +24,30 @@
        (image (car made))
        (layer (cadr made))
        (proc "plug-in-texloom-heal-selection")
-       (heal (lambda () (plug-in-texloom-heal-selection RUN-INTERACTIVE image layer 1 1 1))))
+       (heal (lambda () (plug-in-texloom-heal-selection RUN-INTERACTIVE image layer 1 1 1 0))))
   (fill-rects image layer '((20 20 10 8)) (object-colour 3))
   (select-rectangle image 20 20 10 8)
   (check-cancelled "heal dialog, Cancel" proc image layer heal)
   (heal)
   (check-pattern "heal dialog, OK" (snapshot layer) '(20 20 10 8) 0 0 0.9)
-  (check-equal "heal dialog, OK: the dialog's values stored" (int32-record 50 0 0) (stored-values proc)))
+  (check-equal "heal dialog, OK: the dialog's values stored" (int32-record 50 0 0 1) (stored-values proc)))
 
 (let* ((made (patterned-image 30 20 GRAY-IMAGE))
        (image (car made))
        (layer (cadr made))
        (proc "plug-in-texloom-uncrop")
-       (uncrop (lambda () (plug-in-texloom-uncrop RUN-INTERACTIVE image layer 1))))
+       (uncrop (lambda () (plug-in-texloom-uncrop RUN-INTERACTIVE image layer 1 0))))
   (check-cancelled "uncrop dialog, Cancel" proc image layer uncrop)
   (uncrop)
   (check-equal "uncrop dialog, OK: enlarged by 20% on every side" '(42 28)
                (list (car (gimp-image-width image)) (car (gimp-image-height image))))
-  (check-equal "uncrop dialog, OK: the dialog's values stored" (int32-record 20) (stored-values proc)))
+  (check-equal "uncrop dialog, OK: the dialog's values stored" (int32-record 20 1) (stored-values proc)))
 
 (let* ((made (patterned-image 30 20 RGB-IMAGE))
        (image (car made))
        (layer (cadr made))
        (proc "plug-in-texloom-render-texture")
-       (render (lambda () (plug-in-texloom-render-texture RUN-INTERACTIVE image layer 1 1 1))))
+       (render (lambda () (plug-in-texloom-render-texture RUN-INTERACTIVE image layer 1 1 1 0))))
   (select-rectangle image 3 4 12 7)
   (check-cancelled "render dialog, Cancel" proc image layer render)
   (let* ((images (image-ids))
@@ -54,5 +55,5 @@
     (check-equal "render dialog, OK: one new image" (cons texture images) (image-ids))
     (check-equal "render dialog, OK: twice the selection's size" '(24 14)
                  (list (car (gimp-image-width texture)) (car (gimp-image-height texture))))
-    (check-equal "render dialog, OK: the dialog's values stored" (int32-record 24 14 0)
+    (check-equal "render dialog, OK: the dialog's values stored" (int32-record 24 14 0 1)
                  (stored-values proc))))

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "filterGeometry.h"
+#include "filterMethod.h"
 #include "filterSettings.h"
 #include "healBand.h"
 
@@ -156,7 +157,9 @@ const FilterSetting rows[] = {
     {SETTING_CHOICE, "order", "", "_Order:", 0, 2, 1, 0, order_choices},
     {SETTING_TOGGLE, "flag", "", "_Flag", 0, 1, 0, 0, nullptr},
 };
-const FilterSettings settings = {rows, 3};
+const FilterSettings settings = {rows, 3, 0};
+// The same rows, of which the last came later and may be left out.
+const FilterSettings later_flag = {rows, 3, 2};
 
 GimpParam int_arg(gint32 value)
 {
@@ -231,6 +234,74 @@ TEST(FilterSettings, ABadCallIsRefusedWithItsMessageAndChangesNothing)
     EXPECT_EQ(values.value[1], 1) << c.message;
     EXPECT_EQ(values.value[2], 0) << c.message;
   }
+}
+
+// Making a layer seamless: the band along all four edges and the middle it keeps are each
+// other's complement, and a band must leave a middle.
+TEST(FilterSizes, SeamlessBandAndMiddle)
+{
+  std::vector<guchar> band(7 * 5), middle(7 * 5);
+  seamless_band_masks(7, 5, 2, band.data(), middle.data());
+  EXPECT_EQ(text_from(band, 7),
+            (std::vector<std::string>{"#######", "#######", "##...##", "#######", "#######"}));
+  for (size_t i = 0; i < band.size(); i++)
+    EXPECT_EQ(band[i] + middle[i], 255) << i;
+  EXPECT_TRUE(seamless_band_fits(7, 5, 2));
+  EXPECT_FALSE(seamless_band_fits(7, 4, 2));
+  EXPECT_FALSE(seamless_band_fits(4, 9, 2));
+}
+
+// A script written before the last argument existed still runs, with that argument's default;
+// one that leaves out more is refused.
+TEST(FilterSettings, AnArgumentAddedLaterMayBeLeftOut)
+{
+  std::vector<GimpParam> old_call = call_args(40, 2, 1);
+  old_call.pop_back();
+  FilterValues values;
+  settings_set_defaults(&later_flag, &values);
+  gchar *message = nullptr;
+  ASSERT_TRUE(settings_from_args(&later_flag, old_call.size(), old_call.data(), &values, &message))
+      << take(message);
+  EXPECT_EQ(values.value[0], 40);
+  EXPECT_EQ(values.value[1], 2);
+  EXPECT_EQ(values.value[2], 0);
+  old_call.pop_back();
+  EXPECT_FALSE(
+      settings_from_args(&later_flag, old_call.size(), old_call.data(), &values, &message));
+  EXPECT_EQ(take(message), "Expected 6 arguments, got 4.");
+}
+
+// The filters' patch method on their own buffers: a grey-with-alpha layer whose selected square
+// is filled from the corpus's colours, with alpha and everything unselected kept; a corpus with
+// nothing usable fails with the engine's code and changes nothing.
+TEST(FilterMethod, PatchMethodFillsOnlyTheSelectedColour)
+{
+  const gint side = 24;
+  std::vector<guchar> pixels(side * side * 2), selection(side * side, 0), source(side * side);
+  for (gint i = 0; i < side * side; i++) {
+    pixels[2 * i] = (guchar)(i % 7 * 30);
+    pixels[2 * i + 1] = (guchar)(100 + i % 5);
+    source[i] = (guchar)(i % 3 == 0 ? 40 : 220);
+  }
+  for (gint y = 8; y < 16; y++)
+    for (gint x = 8; x < 16; x++)
+      selection[y * side + x] = 255;
+  const std::vector<guchar> before = pixels;
+  MethodLayer target = {pixels.data(), selection.data(), side, side, 2, TRUE};
+  MethodLayer corpus = {source.data(), nullptr, side, side, 1, FALSE};
+  ASSERT_EQ(run_patch_method(&target, &corpus, FALSE, nullptr, nullptr), 0);
+  for (gint i = 0; i < side * side; i++) {
+    EXPECT_EQ(pixels[2 * i + 1], before[2 * i + 1]) << "alpha of " << i;
+    if (selection[i] == 0)
+      EXPECT_EQ(pixels[2 * i], before[2 * i]) << i;
+    else
+      EXPECT_TRUE(pixels[2 * i] == 40 || pixels[2 * i] == 220) << i;
+  }
+  const std::vector<guchar> filled = pixels;
+  std::vector<guchar> none(side * side, 254);
+  corpus.selection = none.data();
+  EXPECT_EQ(run_patch_method(&target, &corpus, FALSE, nullptr, nullptr), 6);
+  EXPECT_EQ(pixels, filled);
 }
 
 TEST(FilterSettings, TheArgumentTableFollowsTheRows)

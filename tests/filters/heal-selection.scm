@@ -4,7 +4,7 @@
 (define (heal image layer sampling-width sample-from fill-order)
   (lambda ()
     (plug-in-texloom-heal-selection RUN-NONINTERACTIVE image layer sampling-width sample-from
-                                    fill-order)))
+                                    fill-order filter-method)))
 
 ; Heals the selected hole (layer coordinates) of image and checks what came of it; may-change is
 ; the part of the layer that may change.

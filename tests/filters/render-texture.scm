@@ -2,7 +2,9 @@
 ; texture like the selection, tileable when asked; the user's image is only read.
 
 (define (render image layer width height tileable)
-  (lambda () (plug-in-texloom-render-texture RUN-NONINTERACTIVE image layer width height tileable)))
+  (lambda ()
+    (plug-in-texloom-render-texture RUN-NONINTERACTIVE image layer width height tileable
+                                    filter-method)))
 
 ; How many neighbour pairs across the seams that tiling the texture makes (its right edge
 ; against its left, its bottom against its top) continue the pattern as neighbours inside it do.

@@ -3,7 +3,7 @@
 ; pattern outwards.
 
 (define (uncrop image layer percent)
-  (lambda () (plug-in-texloom-uncrop RUN-NONINTERACTIVE image layer percent)))
+  (lambda () (plug-in-texloom-uncrop RUN-NONINTERACTIVE image layer percent filter-method)))
 
 (define (image-size image)
   (list (car (gimp-image-width image)) (car (gimp-image-height image))))

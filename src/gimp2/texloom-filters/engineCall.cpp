@@ -1,9 +1,13 @@
 // The filters' one way into the engine: the 13-argument list through the procedure database.
 #include "engineCall.h"
 
+#include <glib/gi18n.h>
+
+#include "engineTypes.h"
+#include "hostPixels.h"
 #include "texloom-parameters.h"
 
-gboolean run_engine(const EngineRequest *request, FilterOutcome *outcome)
+static gboolean run_pixel_method(const EngineRequest *request, FilterOutcome *outcome)
 {
   TGimpAdapterParameters settings;
   setDefaultPluginParams(&settings);
@@ -34,4 +38,68 @@ gboolean run_engine(const EngineRequest *request, FilterOutcome *outcome)
   outcome->engine_values = values;
   outcome->n_engine_values = n_values;
   return FALSE;
+}
+
+// The patch fill reports from its workers one at a time while the plug-in's main thread waits
+// in the call, so the host hears from one thread at a time.
+static void show_progress(int percent, void *)
+{
+  gimp_progress_update(percent / 100.0);
+}
+
+// A drawable's pixels and its image's selection (every pixel without one); free with
+// free_method_layer.
+static MethodLayer read_method_layer(gint32 drawable)
+{
+  const gint32 image = gimp_item_get_image(drawable);
+  const FilterRect whole{0, 0, gimp_drawable_width(drawable), gimp_drawable_height(drawable)};
+  MethodLayer layer = {new_rect_buffer(drawable, whole),
+                       nullptr,
+                       whole.width,
+                       whole.height,
+                       gimp_drawable_bpp(drawable),
+                       gimp_drawable_has_alpha(drawable)};
+  read_drawable_rect(drawable, whole, layer.pixels);
+  if (!gimp_selection_is_empty(image)) {
+    gint x, y;
+    gimp_drawable_offsets(drawable, &x, &y);
+    guchar *mask = g_new(guchar, (gsize)whole.width * whole.height);
+    read_selection_rect(image, FilterRect{x, y, whole.width, whole.height}, mask);
+    layer.selection = mask;
+  }
+  return layer;
+}
+
+static void free_method_layer(MethodLayer *layer)
+{
+  g_free(layer->pixels);
+  g_free(const_cast<guchar *>(layer->selection));
+}
+
+static gboolean run_patch_method_on(const EngineRequest *request, FilterOutcome *outcome)
+{
+  MethodLayer target = read_method_layer(request->drawable);
+  MethodLayer corpus = read_method_layer(request->corpus);
+  gimp_progress_init(_("Patch fill"));
+  const int result = run_patch_method(&target, &corpus, request->tileable, show_progress, nullptr);
+  if (result == IMAGE_SYNTH_SUCCESS)
+    write_drawable_rect(request->drawable, FilterRect{0, 0, target.width, target.height},
+                        target.pixels);
+  gimp_progress_end();
+  free_method_layer(&target);
+  free_method_layer(&corpus);
+  if (result == IMAGE_SYNTH_SUCCESS)
+    return TRUE;
+  filter_fail(outcome, result == IMAGE_SYNTH_ERROR_EMPTY_TARGET
+                           ? _("Nothing is selected to fill.")
+                           : _("The texture source is empty. Does any selection include "
+                               "non-transparent pixels?"));
+  return FALSE;
+}
+
+gboolean run_engine(const EngineRequest *request, FilterOutcome *outcome)
+{
+  if (request->method == FILTER_METHOD_PATCH)
+    return run_patch_method_on(request, outcome);
+  return run_pixel_method(request, outcome);
 }

@@ -3,6 +3,7 @@
 
 #include <libgimp/gimp.h>
 
+#include "filterMethod.h"
 #include "filterProcedure.h"
 
 // How the engine fills the target; the values of its "use_context" argument.
@@ -19,8 +20,12 @@ struct EngineRequest {
   gint32 corpus;   // the texture source; its own image's selection marks what may be copied
   EngineOrder order;
   gboolean tileable; // seamlessly tileable both ways
+  FilterMethod method;
 };
 
-// Runs the engine procedure with its default settings apart from the request. TRUE when it
-// succeeded; otherwise *outcome carries the engine's status and values (message included).
+// Fills the selection of the request's image in its drawable from the corpus: by the pixel
+// method, the engine procedure with its default settings apart from the request; by the patch
+// method, the patch fill in this process on the drawables' pixels and their images' selections
+// (order aside), written straight into the drawable. TRUE when it succeeded; otherwise *outcome
+// carries the engine procedure's status and values (message included) or the filter's message.
 gboolean run_engine(const EngineRequest *request, FilterOutcome *outcome);

@@ -57,12 +57,14 @@ gboolean settings_from_args(const FilterSettings *settings, gint nparams, const 
                             FilterValues *values, gchar **message)
 {
   const gint expected = FILTER_ARG_FIRST_SETTING + settings->count;
-  if (nparams != expected) {
+  const gint fewest =
+      settings->optional_from > 0 ? FILTER_ARG_FIRST_SETTING + settings->optional_from : expected;
+  if (nparams < fewest || nparams > expected) {
     *message = g_strdup_printf(_("Expected %d arguments, got %d."), expected, nparams);
     return FALSE;
   }
   FilterValues read = *values;
-  for (int i = 0; i < settings->count; i++) {
+  for (int i = 0; i < nparams - FILTER_ARG_FIRST_SETTING; i++) {
     const GimpParam *arg = &param[FILTER_ARG_FIRST_SETTING + i];
     if (arg->type != GIMP_PDB_INT32) {
       *message = g_strdup_printf(_("%s must be a whole number."), settings->rows[i].arg_name);

@@ -13,7 +13,7 @@ enum FilterArgument {
   FILTER_ARG_FIRST_SETTING = 3,
 };
 
-constexpr int FILTER_MAX_SETTINGS = 4;
+constexpr int FILTER_MAX_SETTINGS = 5;
 constexpr int FILTER_MAX_CHOICES = 8;
 
 enum FilterSettingKind {
@@ -37,6 +37,9 @@ struct FilterSetting {
 struct FilterSettings {
   const FilterSetting *rows;
   int count;
+  int optional_from; // a call may leave out the rows from this one on, which keep their
+                     // defaults: the arguments added after the procedure was first published
+                     // (0: every row is required)
 };
 
 // The values of one call, row i in value[i]. Also the stored record: count × 4 bytes.
@@ -51,9 +54,10 @@ void settings_set_defaults(const FilterSettings *settings, FilterValues *values)
 // message naming the first row that does not.
 gchar *settings_check(const FilterSettings *settings, const FilterValues *values);
 
-// Reads a non-interactive call's arguments: exactly FILTER_ARG_FIRST_SETTING + count of them, the
-// settings all 32-bit integers, each in range. On failure returns FALSE with a newly allocated,
-// translated message in *message, and values is left as it was.
+// Reads a non-interactive call's arguments: FILTER_ARG_FIRST_SETTING + count of them, or as few as
+// the optional rows allow (the rows left out keep what values holds), the settings all 32-bit
+// integers, each in range. On failure returns FALSE with a newly allocated, translated message in
+// *message, and values is left as it was.
 gboolean settings_from_args(const FilterSettings *settings, gint nparams, const GimpParam *param,
                             FilterValues *values, gchar **message);
 

@@ -7,12 +7,19 @@
 #include <glib/gi18n.h>
 
 #include "engineCall.h"
+#include "methodSetting.h"
 #include "healBand.h"
 #include "hostPixels.h"
 #include "scratchImage.h"
 #include "texloom-parameters.h"
 
-enum HealSetting { HEAL_SAMPLING_WIDTH, HEAL_SAMPLE_FROM, HEAL_FILL_ORDER, HEAL_SETTING_COUNT };
+enum HealSetting {
+  HEAL_SAMPLING_WIDTH,
+  HEAL_SAMPLE_FROM,
+  HEAL_FILL_ORDER,
+  HEAL_METHOD,
+  HEAL_SETTING_COUNT
+};
 
 static const char *const sample_from_choices[] = {N_("all around"), N_("the sides only"),
                                                   N_("above and below only")};
@@ -28,9 +35,11 @@ static const FilterSetting heal_rows[HEAL_SETTING_COUNT] = {
     {SETTING_CHOICE, "fill-order",
      "Filling order { random (0), inwards from the edge (1), outwards from the centre (2) }",
      N_("Fill_ing order:"), 0, 2, 0, 0, fill_order_choices},
+    // The patch fill carries rows of bricks, lines and stripes through the hole.
+    filter_method_row(FILTER_METHOD_PATCH),
 };
 
-static const FilterSettings heal_settings = {heal_rows, HEAL_SETTING_COUNT};
+static const FilterSettings heal_settings = {heal_rows, HEAL_SETTING_COUNT, HEAL_METHOD};
 
 // The engine's order for each filling order of the table above.
 constexpr EngineOrder engine_orders[] = {ORDER_RANDOM, ORDER_INWARDS, ORDER_OUTWARDS};
@@ -111,8 +120,9 @@ static void heal(gint32 image, gint32 drawable, GimpRunMode, const FilterValues 
   }
   // No progress of our own: the engine's progress is the one shown, and cancelling it ends only
   // the engine, so the scratch images below are still deleted.
-  const EngineRequest request{target.image, target.layer, corpus.layer,
-                              engine_orders[values->value[HEAL_FILL_ORDER]], FALSE};
+  const EngineRequest request{target.image, target.layer,
+                              corpus.layer, engine_orders[values->value[HEAL_FILL_ORDER]],
+                              FALSE,        (FilterMethod)values->value[HEAL_METHOD]};
   if (run_engine(&request, outcome)) {
     read_drawable_rect(target.layer, FilterRect{0, 0, region.width, region.height}, pixels);
     gimp_image_undo_group_start(image);

@@ -6,10 +6,17 @@
 #include <glib/gi18n.h>
 
 #include "engineCall.h"
+#include "methodSetting.h"
 #include "hostPixels.h"
 #include "scratchImage.h"
 
-enum RenderSetting { RENDER_WIDTH, RENDER_HEIGHT, RENDER_TILEABLE, RENDER_SETTING_COUNT };
+enum RenderSetting {
+  RENDER_WIDTH,
+  RENDER_HEIGHT,
+  RENDER_TILEABLE,
+  RENDER_METHOD,
+  RENDER_SETTING_COUNT
+};
 
 constexpr gint RENDER_MAX_SIZE = 10000;
 
@@ -20,9 +27,10 @@ static const FilterSetting render_rows[RENDER_SETTING_COUNT] = {
      RENDER_MAX_SIZE, 256, 2000, nullptr},
     {SETTING_TOGGLE, "tileable", "Make the texture seamlessly tileable both ways (0, 1)",
      N_("_Tileable"), 0, 1, 0, 0, nullptr},
+    filter_method_row(FILTER_METHOD_PATCH),
 };
 
-static const FilterSettings render_settings = {render_rows, RENDER_SETTING_COUNT};
+static const FilterSettings render_settings = {render_rows, RENDER_SETTING_COUNT, RENDER_METHOD};
 
 static const GimpParamDef render_return_defs[] = {
     {GIMP_PDB_IMAGE, const_cast<gchar *>("new-image"), const_cast<gchar *>("The new image")},
@@ -89,8 +97,12 @@ static void render(gint32 image, gint32 drawable, GimpRunMode run_mode, const Fi
     filter_fail(outcome, _("GIMP could not make the images the texture is rendered with."));
     return;
   }
-  const EngineRequest request{texture.image, texture.layer, sample.layer,
-                              ORDER_RANDOM_WITHOUT_CONTEXT, values->value[RENDER_TILEABLE]};
+  const EngineRequest request{texture.image,
+                              texture.layer,
+                              sample.layer,
+                              ORDER_RANDOM_WITHOUT_CONTEXT,
+                              values->value[RENDER_TILEABLE],
+                              (FilterMethod)values->value[RENDER_METHOD]};
   if (run_engine(&request, outcome)) {
     gimp_item_set_name(texture.layer, _("Texture"));
     gimp_image_undo_enable(texture.image);

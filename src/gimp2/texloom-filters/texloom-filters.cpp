@@ -1,5 +1,5 @@
 // The texloom-filters plug-in: everyday jobs done with the engine procedure, each a procedure of
-// its own with a small dialog: heal a selection, uncrop, render a texture.
+// its own with a small dialog: heal a selection, uncrop, render a texture, make a layer seamless.
 #include <libintl.h>
 
 #include <glib/gi18n.h>
@@ -10,6 +10,7 @@
 #include "texloom-catalogue.h"
 #include "texloom-domain.h"
 #include "healSelection.h"
+#include "makeSeamless.h"
 #include "renderTexture.h"
 #include "texloom-version.h"
 #include "uncrop.h"
@@ -23,6 +24,7 @@ static const FilterProcedure *const procedures[] = {
     &heal_selection_procedure,
     &uncrop_procedure,
     &render_texture_procedure,
+    &make_seamless_procedure,
 };
 
 static void query()

@@ -8,17 +8,19 @@
 #include <glib/gi18n.h>
 
 #include "engineCall.h"
+#include "methodSetting.h"
 #include "hostPixels.h"
 #include "scratchImage.h"
 
-enum UncropSetting { UNCROP_PERCENT, UNCROP_SETTING_COUNT };
+enum UncropSetting { UNCROP_PERCENT, UNCROP_METHOD, UNCROP_SETTING_COUNT };
 
 static const FilterSetting uncrop_rows[UNCROP_SETTING_COUNT] = {
     {SETTING_NUMBER, "percent", "How much to add on each side, in percent of the layer's size",
      N_("_Enlarge each side by (%):"), 1, 100, 20, 100, nullptr},
+    filter_method_row(FILTER_METHOD_PATCH),
 };
 
-static const FilterSettings uncrop_settings = {uncrop_rows, UNCROP_SETTING_COUNT};
+static const FilterSettings uncrop_settings = {uncrop_rows, UNCROP_SETTING_COUNT, UNCROP_METHOD};
 
 // The layer's geometry before and after.
 struct UncropPlan {
@@ -138,7 +140,9 @@ static void uncrop(gint32 image, gint32 drawable, GimpRunMode, const FilterValue
     return;
   }
   // The engine's own progress is shown; cancelling it ends only the engine.
-  const EngineRequest request{target.image, target.layer, corpus.layer, ORDER_OUTWARDS, FALSE};
+  const EngineRequest request{target.image, target.layer,
+                              corpus.layer, ORDER_OUTWARDS,
+                              FALSE,        (FilterMethod)values->value[UNCROP_METHOD]};
   if (run_engine(&request, outcome)) {
     const FilterRect whole{0, 0, plan.new_width, plan.new_height};
     guchar *new_pixels = new_rect_buffer(target.layer, whole);

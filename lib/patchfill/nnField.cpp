@@ -1,0 +1,151 @@
+// Making, inheriting and measuring the nearest-neighbour field.
+#include <glib.h>
+
+#include "nnField.h"
+
+namespace
+{
+
+// Marks every cell within PATCH_RADIUS (either axis) of a hole cell, wrapping where the
+// target wraps.
+void mark_active(const TargetLevel *target, NNField *field)
+{
+  field->activeCount = 0;
+  for (gint y = 0; y < target->height; y++) {
+    for (gint x = 0; x < target->width; x++) {
+      if (target->role[cellIndex(target->width, x, y)] != CELL_HOLE)
+        continue;
+      for (gint dy = -PATCH_RADIUS; dy <= PATCH_RADIUS; dy++) {
+        gint ny = y + dy;
+        if (!wrapCoordinate(&ny, target->height, target->wrapY))
+          continue;
+        for (gint dx = -PATCH_RADIUS; dx <= PATCH_RADIUS; dx++) {
+          gint nx = x + dx;
+          if (wrapCoordinate(&nx, target->width, target->wrapX))
+            field->active[cellIndex(target->width, nx, ny)] = 1;
+        }
+      }
+    }
+  }
+  const gsize cells = (gsize)target->width * (gsize)target->height;
+  for (gsize i = 0; i < cells; i++)
+    field->activeCount += field->active[i];
+}
+
+struct MeasureStep {
+  const PatchPair *pair;
+  NNField *field;
+};
+
+void measure_band(guint task, void *data)
+{
+  MeasureStep *step = (MeasureStep *)data;
+  NNField *field = step->field;
+  const gint end = MIN(field->height, (gint)(task + 1) * FIELD_BAND_ROWS);
+  for (gint y = (gint)task * FIELD_BAND_ROWS; y < end; y++) {
+    for (gint x = 0; x < field->width; x++) {
+      const gsize i = cellIndex(field->width, x, y);
+      if (field->active[i])
+        field->cells[i].distance =
+            patchDistance(step->pair, x, y, field->cells[i].x, field->cells[i].y, G_MAXUINT32);
+    }
+  }
+}
+
+} // namespace
+
+void newField(const TargetLevel *target, NNField *field)
+{
+  const gsize cells = (gsize)target->width * (gsize)target->height;
+  *field = {target->width, target->height, g_new(FieldCell, cells), g_new0(guint8, cells), 0};
+  for (gsize i = 0; i < cells; i++)
+    field->cells[i] = FieldCell{-1, -1, G_MAXUINT32};
+  mark_active(target, field);
+}
+
+void freeField(NNField *field)
+{
+  g_free(field->cells);
+  g_free(field->active);
+  *field = {};
+}
+
+// Tries a few cells at random, then walks the cells in order from a random start: a source
+// with few usable cells still gives one at once.
+void drawUsableCentre(const SourceLevel *source, PatchRandom *random, gint32 *x, gint32 *y)
+{
+  const guint cells = (guint)source->width * (guint)source->height;
+  guint cell = randomBelow(random, cells);
+  for (guint tries = 0; tries < 8 && !source->usable[cell]; tries++)
+    cell = randomBelow(random, cells);
+  for (guint k = 0; k < cells && !source->usable[cell]; k++)
+    cell = cell + 1 == cells ? 0 : cell + 1;
+  g_assert(source->usable[cell]);
+  *x = (gint32)(cell % (guint)source->width);
+  *y = (gint32)(cell / (guint)source->width);
+}
+
+void randomField(const SourceLevel *source, guint step, NNField *field)
+{
+  for (gint y = 0; y < field->height; y++) {
+    for (gint x = 0; x < field->width; x++) {
+      const gsize i = cellIndex(field->width, x, y);
+      if (!field->active[i])
+        continue;
+      PatchRandom random = randomAt(step, x, y);
+      drawUsableCentre(source, &random, &field->cells[i].x, &field->cells[i].y);
+      field->cells[i].distance = G_MAXUINT32;
+    }
+  }
+}
+
+void blockField(const SourceLevel *source, guint step, NNField *field)
+{
+  constexpr gint side = 2 * PATCH_RADIUS + 1;
+  for (gint y = 0; y < field->height; y++) {
+    for (gint x = 0; x < field->width; x++) {
+      const gsize i = cellIndex(field->width, x, y);
+      if (!field->active[i])
+        continue;
+      PatchRandom random = randomAt(step, x / side, y / side);
+      gint32 cx, cy;
+      drawUsableCentre(source, &random, &cx, &cy);
+      const gint sx = cx + x % side - PATCH_RADIUS, sy = cy + y % side - PATCH_RADIUS;
+      const gboolean inside = sx >= 0 && sy >= 0 && sx < source->width && sy < source->height;
+      if (inside && source->usable[cellIndex(source->width, sx, sy)])
+        field->cells[i] = FieldCell{sx, sy, G_MAXUINT32};
+      else
+        field->cells[i] = FieldCell{cx, cy, G_MAXUINT32};
+    }
+  }
+}
+
+void inheritField(const NNField *coarse, const SourceLevel *source, guint step, NNField *field)
+{
+  for (gint y = 0; y < field->height; y++) {
+    for (gint x = 0; x < field->width; x++) {
+      const gsize i = cellIndex(field->width, x, y);
+      if (!field->active[i])
+        continue;
+      const gint cx = MIN(x / 2, coarse->width - 1), cy = MIN(y / 2, coarse->height - 1);
+      const FieldCell above = coarse->cells[cellIndex(coarse->width, cx, cy)];
+      const gint sx = 2 * above.x + x % 2, sy = 2 * above.y + y % 2;
+      FieldCell *cell = &field->cells[i];
+      cell->distance = G_MAXUINT32;
+      if (above.x >= 0 && sx < source->width && sy < source->height &&
+          source->usable[cellIndex(source->width, sx, sy)]) {
+        cell->x = sx;
+        cell->y = sy;
+        continue;
+      }
+      PatchRandom random = randomAt(step, x, y);
+      drawUsableCentre(source, &random, &cell->x, &cell->y);
+    }
+  }
+}
+
+gboolean measureField(PatchWork *work, const PatchPair *pair, NNField *field, guint64 units)
+{
+  MeasureStep step = {pair, field};
+  return runPatchTasks(work, fieldBandCount(field->height), measure_band, &step, units);
+}

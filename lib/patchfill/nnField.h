@@ -1,0 +1,53 @@
+// The nearest-neighbour field of one level: for every target patch (a patch whose square
+// touches a hole cell) the centre of the source patch that resembles it most so far, and
+// their distance.
+#pragma once
+
+#include <glib.h>
+
+#include "patchDistance.h"
+#include "patchLevel.h"
+#include "patchRandom.h"
+#include "patchWorkers.h"
+
+// The rows of one task of a step that works band by band. Fixed, whatever the thread count,
+// so that the bands, and with them the results, do not depend on it.
+constexpr gint FIELD_BAND_ROWS = 16;
+
+inline guint fieldBandCount(gint height)
+{
+  return (guint)((height + FIELD_BAND_ROWS - 1) / FIELD_BAND_ROWS);
+}
+
+struct FieldCell {
+  gint32 x; // source centre
+  gint32 y;
+  guint32 distance;
+};
+
+struct NNField {
+  gint width; // the target level's
+  gint height;
+  FieldCell *cells;
+  guint8 *active; // per target cell: its patch touches a hole cell, so it has a match
+  guint activeCount;
+};
+
+// A field for the level with every active cell's match unset.
+void newField(const TargetLevel *target, NNField *field);
+void freeField(NNField *field);
+
+// Each active cell matched to a usable source centre drawn from a hash of its position.
+void randomField(const SourceLevel *source, guint step, NNField *field);
+// A field of pasted patches: each square of a patch's side matched, cell for cell, to a source
+// square drawn from a hash of its position (to its centre where the square leaves the usable
+// cells). Voted, it starts a new texture made of whole pieces of the source.
+void blockField(const SourceLevel *source, guint step, NNField *field);
+// Each active cell takes the coarser field's match of the cell above it, doubled and offset
+// by the cell's place in its 2 x 2 block, or a drawn centre when that is not usable here.
+void inheritField(const NNField *coarse, const SourceLevel *source, guint step, NNField *field);
+// Recomputes the distance of every active cell to its match, in bands of rows on the workers.
+gboolean measureField(PatchWork *work, const PatchPair *pair, NNField *field, guint64 units);
+
+// A usable source centre drawn from random; the source holds at least one usable cell.
+void drawUsableCentre(const SourceLevel *source, PatchRandom *random, gint32 *x, gint32 *y);

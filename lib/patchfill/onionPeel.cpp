@@ -1,0 +1,158 @@
+// Onion-peel filling of the coarsest level, one cell at a time in order of depth.
+#include <cstring>
+
+#include <glib.h>
+
+#include "onionPeel.h"
+
+namespace
+{
+
+// Below this many (hole cell, usable source cell) pairs every source centre is tried.
+constexpr guint64 EXHAUSTIVE_PAIRS = 1u << 22;
+constexpr guint RANDOM_TRIES = 48;
+
+struct PeelStep {
+  const PatchPair *pair; // with filled set
+  guint step;
+  NNField *field;
+  guint8 *filled;
+};
+
+// The hole cells in breadth-first order from the known cells, 4-connected; returns how many
+// were reached.
+gsize depth_order(const TargetLevel *target, gsize *order)
+{
+  const gsize cells = (gsize)target->width * (gsize)target->height;
+  guint8 *seen = g_new0(guint8, cells);
+  gsize *queue = g_new(gsize, cells);
+  gsize head = 0, tail = 0, reached = 0;
+  for (gsize i = 0; i < cells; i++)
+    if (target->role[i] == CELL_KNOWN) {
+      seen[i] = 1;
+      queue[tail++] = i;
+    }
+  while (head < tail) {
+    const gsize i = queue[head++];
+    const gint x = (gint)(i % (gsize)target->width), y = (gint)(i / (gsize)target->width);
+    const gint steps[4][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}};
+    for (const auto &s : steps) {
+      gint nx = x + s[0], ny = y + s[1];
+      if (!wrapCoordinate(&nx, target->width, target->wrapX) ||
+          !wrapCoordinate(&ny, target->height, target->wrapY))
+        continue;
+      const gsize n = cellIndex(target->width, nx, ny);
+      if (seen[n] || target->role[n] != CELL_HOLE)
+        continue;
+      seen[n] = 1;
+      queue[tail++] = n;
+      order[reached++] = n;
+    }
+  }
+  g_free(queue);
+  g_free(seen);
+  return reached;
+}
+
+void try_centre(const PatchPair *pair, gint x, gint y, gint32 sx, gint32 sy, FieldCell *best)
+{
+  const SourceLevel *source = pair->source;
+  if (sx < 0 || sy < 0 || sx >= source->width || sy >= source->height ||
+      !source->usable[cellIndex(source->width, sx, sy)])
+    return;
+  const guint32 distance = patchDistance(pair, x, y, sx, sy, best->distance);
+  if (distance < best->distance)
+    *best = FieldCell{sx, sy, distance};
+}
+
+// The filled neighbours' matches, moved by the offset, then random centres and a halving
+// random search around the best: cheaper than trying every centre on a large source.
+void sampled_best(const PeelStep *peel, gint x, gint y, FieldCell *best)
+{
+  const TargetLevel *target = peel->pair->target;
+  const SourceLevel *source = peel->pair->source;
+  for (gint dy = -1; dy <= 1; dy++) {
+    for (gint dx = -1; dx <= 1; dx++) {
+      gint qx = x - dx, qy = y - dy;
+      if (!wrapCoordinate(&qx, target->width, target->wrapX) ||
+          !wrapCoordinate(&qy, target->height, target->wrapY))
+        continue;
+      const gsize q = cellIndex(target->width, qx, qy);
+      if (peel->filled[q])
+        try_centre(peel->pair, x, y, peel->field->cells[q].x + dx, peel->field->cells[q].y + dy,
+                   best);
+    }
+  }
+  PatchRandom random = randomAt(peel->step, x, y);
+  for (guint k = 0; k < RANDOM_TRIES; k++) {
+    gint32 sx, sy;
+    drawUsableCentre(source, &random, &sx, &sy);
+    try_centre(peel->pair, x, y, sx, sy, best);
+  }
+  for (gint radius = MAX(source->width, source->height) / 4; radius >= 1; radius /= 2)
+    try_centre(peel->pair, x, y,
+               best->x + (gint32)randomBelow(&random, 2 * (guint)radius + 1) - radius,
+               best->y + (gint32)randomBelow(&random, 2 * (guint)radius + 1) - radius, best);
+}
+
+void exhaustive_best(const PatchPair *pair, gint x, gint y, FieldCell *best)
+{
+  const SourceLevel *source = pair->source;
+  for (gint sy = 0; sy < source->height; sy++)
+    for (gint sx = 0; sx < source->width; sx++)
+      try_centre(pair, x, y, sx, sy, best);
+}
+
+void fill_cell(const PeelStep *peel, gsize i, gboolean exhaustive)
+{
+  const TargetLevel *target = peel->pair->target;
+  const gint x = (gint)(i % (gsize)target->width), y = (gint)(i / (gsize)target->width);
+  FieldCell best = {-1, -1, G_MAXUINT32};
+  if (exhaustive)
+    exhaustive_best(peel->pair, x, y, &best);
+  else
+    sampled_best(peel, x, y, &best);
+  if (best.x < 0) {
+    PatchRandom random = randomAt(peel->step, x, y);
+    drawUsableCentre(peel->pair->source, &random, &best.x, &best.y);
+  }
+  peel->field->cells[i] = best;
+  const guint count = peel->pair->channels->count;
+  memcpy(target->pixels + i * count,
+         peel->pair->source->pixels + cellIndex(peel->pair->source->width, best.x, best.y) * count,
+         peel->pair->channels->colourCount);
+  peel->filled[i] = 1;
+}
+
+void peel_task(guint, void *data)
+{
+  const PeelStep *peel = (const PeelStep *)data;
+  const TargetLevel *target = peel->pair->target;
+  const gsize cells = (gsize)target->width * (gsize)target->height;
+  gsize *order = g_new(gsize, cells);
+  const gsize reached = depth_order(target, order);
+  const gboolean exhaustive =
+      (guint64)reached * peel->pair->source->usableCount <= EXHAUSTIVE_PAIRS;
+  for (gsize k = 0; k < reached; k++)
+    fill_cell(peel, order[k], exhaustive);
+  // Cut off from every known cell: nothing to continue, so any source cell will do.
+  for (gsize i = 0; i < cells; i++)
+    if (target->role[i] == CELL_HOLE && !peel->filled[i])
+      fill_cell(peel, i, FALSE);
+  g_free(order);
+}
+
+} // namespace
+
+gboolean peelOnion(PatchWork *work, const PatchPair *pair, guint step, NNField *field,
+                   guint64 units)
+{
+  g_assert(pair->filled == nullptr);
+  const gsize cells = (gsize)pair->target->width * (gsize)pair->target->height;
+  guint8 *filled = g_new0(guint8, cells);
+  const PatchPair peelPair = {pair->target, pair->source, pair->channels, filled};
+  PeelStep peel = {&peelPair, step, field, filled};
+  const gboolean done = runPatchTasks(work, 1, peel_task, &peel, units);
+  g_free(filled);
+  return done;
+}

@@ -1,0 +1,13 @@
+// The start of a fill at its coarsest level: the hole is filled ring by ring from its edge
+// inwards, each cell taking the centre of the source patch that best continues the known and
+// already filled cells around it.
+#pragma once
+
+#include "nnField.h"
+
+// Fills the colour of every hole cell of pair->target (whose pair->filled must be null) and
+// sets those cells' matches in field; the other active cells keep theirs. Hole cells that no
+// known cell reaches take a drawn source cell. Runs as one task on the workers (the order is
+// what makes it work); FALSE when cancelled.
+gboolean peelOnion(PatchWork *work, const PatchPair *pair, guint step, NNField *field,
+                   guint64 units);

@@ -1,0 +1,142 @@
+// The schedule of the patch fill: more iterations and passes where the level is small and
+// the field is still finding its way, few at full scale where an inherited field is nearly
+// right.
+#include <cstring>
+
+#include <glib.h>
+
+#include "inwardSweep.h"
+#include "onionPeel.h"
+#include "patchDriver.h"
+#include "patchSearch.h"
+
+namespace
+{
+
+struct LevelPlan {
+  guint iterations; // search-then-vote rounds
+  guint passes;     // PatchMatch passes per round
+};
+
+// A fill that continues known cells gets more rounds at full scale, where its edge is tied in;
+// a new texture has no edge, and its full scale only sharpens what the coarser levels made.
+LevelPlan plan_of(guint level, guint levelCount, gboolean hasContext)
+{
+  if (level + 1 == levelCount)
+    return LevelPlan{8, 4};
+  if (level == 0)
+    return hasContext ? LevelPlan{4, 3} : LevelPlan{2, 2};
+  return LevelPlan{5, 3};
+}
+
+// Steps of a level, each worth one unit per target cell: the start (onion or vote) and its
+// measuring, every round's passes, the vote and measuring between rounds, and the final choice
+// at level 0.
+guint64 steps_of(guint level, guint levelCount, gboolean hasContext)
+{
+  const gboolean coarsest = level + 1 == levelCount;
+  const LevelPlan plan = plan_of(level, levelCount, hasContext);
+  return 2 + (guint64)plan.iterations * plan.passes + 2 * (guint64)(plan.iterations - 1) +
+         (coarsest ? 0 : 1) + (level == 0 ? 1 : 0);
+}
+
+guint64 cells_of(const TargetLevel *level)
+{
+  return (guint64)level->width * (guint64)level->height;
+}
+
+// A key for the random numbers of each step: level, round and pass.
+guint step_key(guint level, guint round, guint pass)
+{
+  return (level * 64 + round) * 16 + pass + 1;
+}
+
+gboolean has_known_cell(const TargetLevel *target)
+{
+  const gsize cells = (gsize)target->width * (gsize)target->height;
+  for (gsize i = 0; i < cells; i++)
+    if (target->role[i] == CELL_KNOWN)
+      return TRUE;
+  return FALSE;
+}
+
+// The field of a level before its rounds: from the onion peel, or pasted pieces for a new
+// texture, at the coarsest level, inherited below; the hole then voted from it and the field
+// measured on the result.
+gboolean start_level(PatchWork *work, const PatchRun *run, guint level, const NNField *coarser,
+                     NNField *field)
+{
+  const TargetLevel *target = &run->pyramid.target[level];
+  const SourceLevel *source = &run->pyramid.source[level];
+  const PatchPair pair = {target, source, run->channels, nullptr};
+  const guint64 units = cells_of(target);
+  newField(target, field);
+  gboolean going;
+  if (coarser == nullptr && has_known_cell(target)) {
+    randomField(source, step_key(level, 63, 0), field);
+    going = peelOnion(work, &pair, step_key(level, 63, 1), field, units);
+  } else if (coarser == nullptr) {
+    // Nothing to continue: a new texture starts from pasted pieces, copied, not averaged, which
+    // would start it from a flat mean that flat source patches then match best.
+    blockField(source, step_key(level, 63, 0), field);
+    going = voteField(work, &pair, field, TRUE, units);
+  } else {
+    inheritField(coarser, source, step_key(level, 63, 2), field);
+    going = voteField(work, &pair, field, FALSE, units) &&
+            (!has_known_cell(target) || sweepInwards(work, &pair, field, units));
+  }
+  return going && measureField(work, &pair, field, units);
+}
+
+gboolean run_rounds(PatchWork *work, const PatchRun *run, guint level, NNField *field)
+{
+  const PatchPair pair = {&run->pyramid.target[level], &run->pyramid.source[level], run->channels,
+                          nullptr};
+  const guint64 units = cells_of(pair.target);
+  const LevelPlan plan =
+      plan_of(level, run->pyramid.levelCount, has_known_cell(&run->pyramid.target[0]));
+  gboolean going = TRUE;
+  for (guint round = 0; going && round < plan.iterations; round++) {
+    for (guint pass = 0; going && pass < plan.passes; pass++) {
+      going = searchField(work, &pair, pass, step_key(level, round, pass), field, units);
+    }
+    if (going && round + 1 < plan.iterations)
+      going = voteField(work, &pair, field, TRUE, units) && measureField(work, &pair, field, units);
+  }
+  return going;
+}
+
+gboolean finish(PatchWork *work, PatchRun *run, const NNField *field)
+{
+  const PatchPair pair = {&run->pyramid.target[0], &run->pyramid.source[0], run->channels, nullptr};
+  return copyBestMatches(work, &pair, field, run->indices, run->windows, run->targetMap,
+                         run->corpusMap, cells_of(pair.target));
+}
+
+} // namespace
+
+guint64 patchRunUnits(const PatchPyramid *pyramid)
+{
+  guint64 units = 0;
+  for (guint level = 0; level < pyramid->levelCount; level++)
+    units += cells_of(&pyramid->target[level]) *
+             steps_of(level, pyramid->levelCount, has_known_cell(&pyramid->target[0]));
+  return units;
+}
+
+gboolean runPatchLevels(PatchWork *work, PatchRun *run)
+{
+  NNField coarser = {};
+  gboolean going = TRUE;
+  for (guint level = run->pyramid.levelCount; going && level-- > 0;) {
+    NNField field;
+    going = start_level(work, run, level, coarser.cells != nullptr ? &coarser : nullptr, &field) &&
+            run_rounds(work, run, level, &field);
+    freeField(&coarser);
+    coarser = field;
+  }
+  if (going)
+    going = finish(work, run, &coarser);
+  freeField(&coarser);
+  return going;
+}

@@ -1,0 +1,96 @@
+// The patch fill's entry: checks the maps, chooses the windows of the target and corpus that
+// the fill can reach, builds the levels and runs the coarse-to-fine loop on the workers.
+#include <glib.h>
+
+#include "engineCells.h"
+#include "patchDriver.h"
+#include "patchFill.h"
+
+namespace
+{
+
+// The bounds of the cells that pass the test; FALSE when none does.
+template <typename Test> gboolean bounds_of(const Map *map, Test test, Bounds *bounds)
+{
+  *bounds = {G_MAXINT, G_MAXINT, -1, -1};
+  for (gint y = 0; y < (gint)map->height; y++)
+    for (gint x = 0; x < (gint)map->width; x++)
+      if (test(Coordinates{x, y})) {
+        *bounds = {MIN(bounds->ulx, x), MIN(bounds->uly, y), MAX(bounds->lrx, x),
+                   MAX(bounds->lry, y)};
+      }
+  return bounds->lrx >= 0;
+}
+
+// One axis of a window: [first, end) grown by margin and clipped, or the whole axis when it
+// wraps.
+void grow_axis(gint low, gint high, gint margin, gint size, gboolean wraps, gint *first, gint *end)
+{
+  *first = wraps ? 0 : MAX(0, low - margin);
+  *end = wraps ? size : MIN(size, high + margin + 1);
+}
+
+struct Window {
+  Coordinates origin;
+  gint width;
+  gint height;
+};
+
+Window grow_window(Bounds bounds, gint margin, const Map *map, gboolean wrapX, gboolean wrapY)
+{
+  gint x0, x1, y0, y1;
+  grow_axis(bounds.ulx, bounds.lrx, margin, (gint)map->width, wrapX, &x0, &x1);
+  grow_axis(bounds.uly, bounds.lry, margin, (gint)map->height, wrapY, &y0, &y1);
+  return Window{{x0, y0}, x1 - x0, y1 - y0};
+}
+
+guint thread_count(const TPatchFillParameters *parameters)
+{
+  return parameters->threadCount != 0 ? parameters->threadCount : (guint)g_get_num_processors();
+}
+
+// The fill proper, on checked maps and their windows.
+void fill(const TPatchFillParameters *parameters, const TFormatIndices *indices, Map *targetMap,
+          const Map *corpusMap, Window target, Window corpus, PatchWork *work)
+{
+  PatchChannels channels;
+  preparePatchChannels(indices, parameters->mapWeight, &channels);
+  PatchRun run = {{}, &channels, indices, {target.origin, corpus.origin}, targetMap, corpusMap};
+  targetLevelFromMap(indices, &channels, targetMap, target.origin, target.width, target.height,
+                     parameters->isMakeSeamlesslyTileableHorizontally != 0,
+                     parameters->isMakeSeamlesslyTileableVertically != 0, &run.pyramid.target[0]);
+  sourceLevelFromMap(indices, &channels, corpusMap, corpus.origin, corpus.width, corpus.height,
+                     &run.pyramid.source[0]);
+  buildPyramid(&channels, &run.pyramid);
+  work->progress->total = patchRunUnits(&run.pyramid);
+  runPatchLevels(work, &run);
+  freePyramid(&run.pyramid);
+}
+
+} // namespace
+
+int patchFill(TPatchFillParameters parameters, const TFormatIndices *indices, Map *targetMap,
+              const Map *corpusMap, void (*progressCallback)(int, void *), void *contextInfo,
+              int *cancelFlag)
+{
+  const gboolean wrapX = parameters.isMakeSeamlesslyTileableHorizontally != 0;
+  const gboolean wrapY = parameters.isMakeSeamlesslyTileableVertically != 0;
+  Bounds hole, usable;
+  if (!bounds_of(
+          targetMap, [&](Coordinates at) { return isSelectedTarget(at, targetMap); }, &hole))
+    return IMAGE_SYNTH_ERROR_EMPTY_TARGET;
+  if (!bounds_of(
+          corpusMap, [&](Coordinates at) { return isUsableCorpus(at, indices, corpusMap); },
+          &usable))
+    return IMAGE_SYNTH_ERROR_EMPTY_CORPUS;
+  // A patch touching the hole reaches two radii beyond it; a source patch one radius beyond
+  // the usable cells.
+  const Window target = grow_window(hole, 2 * PATCH_RADIUS, targetMap, wrapX, wrapY);
+  const Window corpus = grow_window(usable, PATCH_RADIUS, corpusMap, FALSE, FALSE);
+  PatchProgress progress;
+  initPatchProgress(&progress, 0, progressCallback, contextInfo);
+  PatchWork work = {thread_count(&parameters), cancelFlag, &progress};
+  fill(&parameters, indices, targetMap, corpusMap, target, corpus, &work);
+  clearPatchProgress(&progress);
+  return IMAGE_SYNTH_SUCCESS;
+}

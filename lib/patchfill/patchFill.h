@@ -1,0 +1,37 @@
+// The multi-scale patch fill: a second synthesis method that fills the selected cells of a
+// target map with whole patches of the corpus, coarse to fine, so that structure wider than
+// the pixel method's neighbourhood (rows of bricks, lines, stripes) carries through a hole.
+#pragma once
+
+#include "engineTypes.h"
+#include "imageFormatIndicies.h"
+#include "map.h"
+
+// The settings of one patch fill. Any non-zero flag turns tiling on.
+struct PatchFillParametersStruct {
+  int isMakeSeamlesslyTileableHorizontally; // patches wrap left and right of the target
+  int isMakeSeamlesslyTileableVertically;   // patches wrap top and bottom of the target
+  double mapWeight;         // weight of the map channels against colour, 0 to 1; clamped, NaN is 0
+  unsigned int threadCount; // workers; 0: one per processor
+};
+typedef struct PatchFillParametersStruct TPatchFillParameters;
+
+// Fills the selected cells of targetMap (selection byte non-zero) from the usable cells of
+// corpusMap (fully selected and not transparent), as engine() does: both maps are pixmaps of
+// depth indices->total_bpp, belong to the caller and must be distinct. Only the colour pixelels
+// of selected target cells change; every one of them ends up holding exactly the colour of one
+// usable corpus cell, and the caller blends partial selections in as it does for engine().
+// Unselected, opaque target cells are the context the fill continues; map channels take part
+// in matching with mapWeight. The output depends only on the inputs and the settings, not on
+// threadCount or the processors' timing.
+// progressCallback (may be null) receives rising whole percentages and contextInfo, on a
+// worker thread only and never on two at once. A non-zero *cancelFlag (set with
+// g_atomic_int_set from any thread) stops the workers at their next block of work; the call
+// then returns IMAGE_SYNTH_SUCCESS with the target map unchanged, unless the last step, the copy
+// into the target map, had begun, which then completes. Returns an ImageSynthError:
+// 0, 5 (nothing selected in the target) or 6 (no usable corpus cell); on a failure the target
+// map is unchanged and no progress is reported. Re-entrant; everything the call allocates is
+// freed before it returns.
+int patchFill(TPatchFillParameters parameters, const TFormatIndices *indices, Map *targetMap,
+              const Map *corpusMap, void (*progressCallback)(int, void *), void *contextInfo,
+              int *cancelFlag);

@@ -1,0 +1,173 @@
+// Copying the windows of the engine's maps into the patch fill's levels, and the per-cell marks
+// that let the distance take its fast path.
+#include <cmath>
+#include <cstring>
+
+#include <glib.h>
+
+#include "engineCells.h"
+#include "mapIndex.h"
+#include "patchLevel.h"
+
+// The weight of a colour channel; a map channel at mapWeight 1 weighs four of them, as a map
+// difference costs four times a colour one in the pixel method's tables.
+constexpr guint COLOUR_WEIGHT = 4;
+constexpr double FULL_MAP_WEIGHT = 16.0;
+
+void preparePatchChannels(const TFormatIndices *indices, double mapWeight, PatchChannels *channels)
+{
+  *channels = {};
+  channels->colourCount = indices->img_match_bpp;
+  channels->count = channels->colourCount;
+  for (guint c = 0; c < channels->colourCount; c++)
+    channels->weight[c] = COLOUR_WEIGHT;
+  const double weight = std::isnan(mapWeight) ? 0.0 : CLAMP(mapWeight, 0.0, 1.0);
+  const guint mapWeightInteger = (guint)std::lround(weight * FULL_MAP_WEIGHT);
+  if (mapWeightInteger > 0) {
+    for (guint c = 0; c < indices->map_match_bpp; c++)
+      channels->weight[channels->count++] = mapWeightInteger;
+  }
+  g_assert(channels->count <= MAX_PATCH_CHANNELS);
+  channels->uniform = channels->count == channels->colourCount;
+}
+
+static void copy_channels(const TFormatIndices *indices, const PatchChannels *channels,
+                          const Pixelel *cell, guint8 *pixel)
+{
+  memcpy(pixel, cell + 1, channels->colourCount);
+  if (channels->count > channels->colourCount)
+    memcpy(pixel + channels->colourCount, cell + indices->map_start_bip,
+           channels->count - channels->colourCount);
+}
+
+void targetLevelFromMap(const TFormatIndices *indices, const PatchChannels *channels,
+                        const Map *targetMap, Coordinates origin, gint width, gint height,
+                        gboolean wrapX, gboolean wrapY, TargetLevel *level)
+{
+  const gsize cells = (gsize)width * (gsize)height;
+  *level = {width,
+            height,
+            wrapX,
+            wrapY,
+            g_new(guint8, cells * channels->count),
+            g_new(guint8, cells),
+            g_new(guint8, cells)};
+  for (gint y = 0; y < height; y++) {
+    for (gint x = 0; x < width; x++) {
+      const Coordinates at = {origin.x + x, origin.y + y};
+      const gsize i = cellIndex(width, x, y);
+      copy_channels(indices, channels, pixmap_index(targetMap, at),
+                    level->pixels + i * channels->count);
+      // A selected cell is replaced whatever it holds, so it is never context.
+      if (isSelectedTarget(at, targetMap))
+        level->role[i] = CELL_HOLE;
+      else
+        level->role[i] = not_transparent_image(at, indices, targetMap) ? CELL_KNOWN : CELL_NONE;
+    }
+  }
+  markCleanPatches(level);
+}
+
+void sourceLevelFromMap(const TFormatIndices *indices, const PatchChannels *channels,
+                        const Map *corpusMap, Coordinates origin, gint width, gint height,
+                        SourceLevel *level)
+{
+  const gsize cells = (gsize)width * (gsize)height;
+  *level = {width,
+            height,
+            g_new(guint8, cells * channels->count),
+            g_new(guint8, cells),
+            g_new(guint8, cells),
+            0,
+            0};
+  for (gint y = 0; y < height; y++) {
+    for (gint x = 0; x < width; x++) {
+      const Coordinates at = {origin.x + x, origin.y + y};
+      const gsize i = cellIndex(width, x, y);
+      copy_channels(indices, channels, pixmap_index(corpusMap, at),
+                    level->pixels + i * channels->count);
+      level->usable[i] = isUsableCorpus(at, indices, corpusMap);
+    }
+  }
+  markFullPatches(level);
+}
+
+// Summed-area table of flags: entry (x, y) of the (width + 1) x (height + 1) table counts the
+// flags above and left of cell (x, y).
+static guint32 *summed_flags(const guint8 *flags, gint width, gint height)
+{
+  guint32 *sums = g_new0(guint32, (gsize)(width + 1) * (gsize)(height + 1));
+  for (gint y = 0; y < height; y++) {
+    guint32 row = 0;
+    for (gint x = 0; x < width; x++) {
+      row += flags[cellIndex(width, x, y)];
+      sums[cellIndex(width + 1, x + 1, y + 1)] = sums[cellIndex(width + 1, x + 1, y)] + row;
+    }
+  }
+  return sums;
+}
+
+// How many flags the patch centred at (x, y) holds; the patch lies inside.
+static guint32 patch_count(const guint32 *sums, gint width, gint x, gint y)
+{
+  const gint x0 = x - PATCH_RADIUS, y0 = y - PATCH_RADIUS;
+  const gint x1 = x + PATCH_RADIUS + 1, y1 = y + PATCH_RADIUS + 1;
+  return sums[cellIndex(width + 1, x1, y1)] - sums[cellIndex(width + 1, x0, y1)] -
+         sums[cellIndex(width + 1, x1, y0)] + sums[cellIndex(width + 1, x0, y0)];
+}
+
+static gboolean patch_inside(gint width, gint height, gint x, gint y)
+{
+  return x >= PATCH_RADIUS && y >= PATCH_RADIUS && x + PATCH_RADIUS < width &&
+         y + PATCH_RADIUS < height;
+}
+
+void markCleanPatches(TargetLevel *level)
+{
+  const gsize cells = (gsize)level->width * (gsize)level->height;
+  guint8 *none = g_new(guint8, cells);
+  for (gsize i = 0; i < cells; i++)
+    none[i] = level->role[i] == CELL_NONE;
+  guint32 *sums = summed_flags(none, level->width, level->height);
+  for (gint y = 0; y < level->height; y++)
+    for (gint x = 0; x < level->width; x++)
+      level->clean[cellIndex(level->width, x, y)] =
+          patch_inside(level->width, level->height, x, y) &&
+          patch_count(sums, level->width, x, y) == 0;
+  g_free(sums);
+  g_free(none);
+}
+
+void markFullPatches(SourceLevel *level)
+{
+  constexpr guint32 PATCH_AREA = (2 * PATCH_RADIUS + 1) * (2 * PATCH_RADIUS + 1);
+  guint32 *sums = summed_flags(level->usable, level->width, level->height);
+  level->usableCount = 0;
+  level->fullCount = 0;
+  for (gint y = 0; y < level->height; y++) {
+    for (gint x = 0; x < level->width; x++) {
+      const gsize i = cellIndex(level->width, x, y);
+      level->full[i] = patch_inside(level->width, level->height, x, y) &&
+                       patch_count(sums, level->width, x, y) == PATCH_AREA;
+      level->usableCount += level->usable[i];
+      level->fullCount += level->full[i];
+    }
+  }
+  g_free(sums);
+}
+
+void freeTargetLevel(TargetLevel *level)
+{
+  g_free(level->pixels);
+  g_free(level->role);
+  g_free(level->clean);
+  *level = {};
+}
+
+void freeSourceLevel(SourceLevel *level)
+{
+  g_free(level->pixels);
+  g_free(level->usable);
+  g_free(level->full);
+  *level = {};
+}

@@ -1,0 +1,31 @@
+// Voting: each hole cell becomes what the target patches covering it say it should be, by
+// their matches. During the loop it is their weighted mean; at the end it is the one cell of
+// the best match, copied, so that the result is made of real source pixels.
+#pragma once
+
+#include "imageFormatIndicies.h"
+#include "map.h"
+#include "nnField.h"
+
+// Sets the colour channels of every hole cell of pair->target from the patches covering it:
+// sharp, to the matched cell of the covering patch of least distance, which keeps the level
+// free of blur; otherwise to the plain mean of all their matched cells, which blends an
+// inherited field whose distances are not yet measured into a first guess. Map channels and
+// other cells stay. FALSE when cancelled.
+gboolean voteField(PatchWork *work, const PatchPair *pair, const NNField *field, gboolean sharp,
+                   guint64 units);
+
+// Where the corpus and target windows of level 0 lie in their maps.
+struct PatchWindows {
+  Coordinates target;
+  Coordinates corpus;
+};
+
+// The last step: every hole cell of level 0 takes the colour pixelels of the corpus cell that
+// the covering patch of least distance matched with it (always a usable one), copied from
+// corpusMap into targetMap; nothing else of either map changes. FALSE, with nothing copied, when
+// the run was cancelled before it; once begun it is not interrupted, so that a cancelled run
+// leaves the target map untouched.
+gboolean copyBestMatches(PatchWork *work, const PatchPair *pair, const NNField *field,
+                         const TFormatIndices *indices, PatchWindows windows, Map *targetMap,
+                         const Map *corpusMap, guint64 units);

@@ -1,0 +1,64 @@
+// The filters' methods' labels and the patch fill on the filters' pixel buffers.
+#include "filterMethod.h"
+
+#include <cstring>
+
+#include <glib/gi18n.h>
+
+#include "mapIndex.h"
+#include "patchFill.h"
+
+const char *const filter_method_choices[2] = {N_("pixel by pixel"),
+                                              N_("patch by patch (keeps structure)")};
+
+// The layer's pixels and selection as an engine pixmap of the layout's cells.
+static void layer_to_pixmap(const MethodLayer *layer, const TFormatIndices *indices, Map *pixmap)
+{
+  const gint colours = layer->bpp - (layer->alpha ? 1 : 0);
+  new_pixmap(pixmap, (guint)layer->width, (guint)layer->height, indices->total_bpp);
+  for (gint y = 0; y < layer->height; y++) {
+    for (gint x = 0; x < layer->width; x++) {
+      const gsize i = (gsize)y * layer->width + x;
+      const guchar *pixel = layer->pixels + i * layer->bpp;
+      Pixelel *cell = pixmap_index(pixmap, Coordinates{x, y});
+      cell[0] = layer->selection != nullptr ? layer->selection[i] : 255;
+      std::memcpy(cell + 1, pixel, colours);
+      // A layer without alpha, in a layout that has it for the other layer, is opaque.
+      if (indices->isAlphaTarget || indices->isAlphaSource)
+        cell[indices->alpha_bip] = layer->alpha ? pixel[colours] : 255;
+    }
+  }
+}
+
+static void pixmap_colours_to_layer(const Map *pixmap, MethodLayer *layer)
+{
+  const gint colours = layer->bpp - (layer->alpha ? 1 : 0);
+  for (gint y = 0; y < layer->height; y++) {
+    for (gint x = 0; x < layer->width; x++) {
+      const Pixelel *cell = pixmap_index(pixmap, Coordinates{x, y});
+      if (cell[0] != 0)
+        std::memcpy(layer->pixels + ((gsize)y * layer->width + x) * layer->bpp, cell + 1, colours);
+    }
+  }
+}
+
+int run_patch_method(MethodLayer *target, const MethodLayer *corpus, gboolean tileable,
+                     void (*progress)(int, void *), void *context)
+{
+  const gint colours = target->bpp - (target->alpha ? 1 : 0);
+  g_assert(colours == corpus->bpp - (corpus->alpha ? 1 : 0));
+  TFormatIndices indices;
+  prepareImageFormatIndices(&indices, (guint)colours, 0, target->alpha, corpus->alpha, FALSE);
+  Map targetMap, corpusMap;
+  layer_to_pixmap(target, &indices, &targetMap);
+  layer_to_pixmap(corpus, &indices, &corpusMap);
+  const TPatchFillParameters parameters = {tileable, tileable, 0.0, 0};
+  int never = 0;
+  const int result =
+      patchFill(parameters, &indices, &targetMap, &corpusMap, progress, context, &never);
+  if (result == 0)
+    pixmap_colours_to_layer(&targetMap, target);
+  free_map(&targetMap);
+  free_map(&corpusMap);
+  return result;
+}

@@ -1,0 +1,114 @@
+// Make Seamless. The engine, wrapping at the edges, fills the band along the edges of a scratch
+// copy of the layer from a second copy whose selection is the middle: the band's own pixels
+// would put the seam back. The result goes into the layer as one undo step, through the user's
+// selection if there is one.
+#include "makeSeamless.h"
+
+#include <glib/gi18n.h>
+
+#include "engineCall.h"
+#include "methodSetting.h"
+#include "hostPixels.h"
+#include "scratchImage.h"
+
+enum SeamlessSetting { SEAMLESS_BAND, SEAMLESS_METHOD, SEAMLESS_SETTING_COUNT };
+
+static const FilterSetting seamless_rows[SEAMLESS_SETTING_COUNT] = {
+    {SETTING_NUMBER, "band-width", "Width in pixels of the band along the edges that is made again",
+     N_("_Band width:"), 1, 5000, 32, 200, nullptr},
+    // The pixel method joins the wrapped edges more cleanly in the measurements.
+    filter_method_row(FILTER_METHOD_PIXEL),
+};
+
+static const FilterSettings seamless_settings = {seamless_rows, SEAMLESS_SETTING_COUNT, 0};
+
+// The copy of the layer with the band selected, and the copy with the middle selected. FALSE
+// when the host refused one; both are then gone.
+static gboolean make_scratch_images(gint32 drawable, gint band, const guchar *pixels,
+                                    ScratchImage *target, ScratchImage *corpus)
+{
+  const gint width = gimp_drawable_width(drawable), height = gimp_drawable_height(drawable);
+  const gboolean alpha = gimp_drawable_has_alpha(drawable);
+  if (!scratch_image_new(drawable, alpha, width, height, target) ||
+      !scratch_image_new(drawable, alpha, width, height, corpus)) {
+    scratch_image_delete(target);
+    return FALSE;
+  }
+  const FilterRect whole{0, 0, width, height};
+  write_drawable_rect(target->layer, whole, pixels);
+  write_drawable_rect(corpus->layer, whole, pixels);
+  guchar *band_mask = g_new(guchar, (gsize)width * height);
+  guchar *middle_mask = g_new(guchar, (gsize)width * height);
+  seamless_band_masks(width, height, band, band_mask, middle_mask);
+  scratch_image_select(target, band_mask);
+  scratch_image_select(corpus, middle_mask);
+  g_free(middle_mask);
+  g_free(band_mask);
+  return TRUE;
+}
+
+// One undo step; as with the host's own filters, a selection limits what changes.
+static gboolean apply_seamless(gint32 image, gint32 drawable, const guchar *pixels)
+{
+  gimp_image_undo_group_start(image);
+  const gboolean written = merge_drawable_rect(
+      drawable, FilterRect{0, 0, gimp_drawable_width(drawable), gimp_drawable_height(drawable)},
+      pixels);
+  gimp_image_undo_group_end(image);
+  gimp_displays_flush();
+  return written;
+}
+
+static void make_seamless(gint32 image, gint32 drawable, GimpRunMode, const FilterValues *values,
+                          FilterOutcome *outcome)
+{
+  const gint width = gimp_drawable_width(drawable), height = gimp_drawable_height(drawable);
+  const gint band = values->value[SEAMLESS_BAND];
+  if (!seamless_band_fits(width, height, band)) {
+    gchar *message =
+        g_strdup_printf(_("A band of %d pixels leaves no middle of this %d × %d layer to keep."),
+                        band, width, height);
+    filter_fail(outcome, message);
+    g_free(message);
+    return;
+  }
+  const FilterRect whole{0, 0, width, height};
+  guchar *pixels = new_rect_buffer(drawable, whole);
+  read_drawable_rect(drawable, whole, pixels);
+  ScratchImage target, corpus;
+  if (!make_scratch_images(drawable, band, pixels, &target, &corpus)) {
+    g_free(pixels);
+    filter_fail(outcome, _("GIMP could not make the temporary images the filter works on."));
+    return;
+  }
+  const EngineRequest request{target.image, target.layer,
+                              corpus.layer, ORDER_INWARDS,
+                              TRUE,         (FilterMethod)values->value[SEAMLESS_METHOD]};
+  if (run_engine(&request, outcome)) {
+    read_drawable_rect(target.layer, whole, pixels);
+    if (apply_seamless(image, drawable, pixels))
+      *outcome = FILTER_SUCCESS;
+    else
+      filter_fail(outcome, _("The seamless layer could not be written into the layer."));
+  }
+  scratch_image_delete(&corpus);
+  scratch_image_delete(&target);
+  g_free(pixels);
+}
+
+const FilterProcedure make_seamless_procedure = {
+    MAKE_SEAMLESS_PROC,
+    N_("Make Seamless"),
+    N_("Make the layer tileable while keeping its middle"),
+    N_("Makes the band of the given width along the layer's edges again, continuing across the "
+       "opposite edge, so that the layer tiles without a seam; everything inside the band stays "
+       "as it was."),
+    N_("Make _Seamless (Keep the Middle)..."),
+    "<Image>/Filters/Map",
+    TRUE,
+    &seamless_settings,
+    nullptr,
+    0,
+    nullptr,
+    make_seamless,
+};
