@@ -7,7 +7,7 @@ if(NOT TEXLOOM_SYSTEM_INSTALL)
 endif()
 
 # One Debian release per GIMP interface: Debian 12 ships GIMP 2.10, Debian 13 GIMP 3; the
-# plug-in folder follows from the interface (TEXLOOM_PLUGIN_DIR). The package's revision names
+# plug-in folder follows from the interface (TEXLOOM_GIMP2/3_PLUGIN_DIR). The package's revision names
 # the suite, so that one made for a newer suite is the newer package.
 if(TEXLOOM_GIMP_API STREQUAL "3.0")
   set(TEXLOOM_DEBIAN_SUITE trixie)
