@@ -20,7 +20,7 @@ REFUSALS = [
     ('heal without a selection', 'plug-in-texloom-heal-selection', {'drawables': [layer]},
      'Auswahl heilen braucht eine Auswahl, die einen Teil der Ebene abdeckt.'),
     ('heal on two layers', 'plug-in-texloom-heal-selection', {'drawables': [layer, second]},
-     'Texloom arbeitet jeweils auf einer Ebene; 2 sind ausgewählt.'),
+     'Texloom bearbeitet jeweils eine Ebene; 2 sind ausgewählt.'),
     ('control panel with a grey texture source', 'plug-in-texloom-controls',
      {'drawables': [layer], 'corpus': grey_layer},
      'Eingabetextur und Ausgabebild müssen gleich viele Farbkanäle haben.'),
