@@ -362,23 +362,15 @@ void settle_context(CliOptions *options)
 }
 
 // The method that won the measurements for each job (README: "Choosing a method"): the patch
-// fill for healing and rendering, whose structure it keeps; the pixel method for the tiling
-// band, where it joins the wrapped edges more cleanly, and for a fill from a separate texture
-// source or a texture transfer.
+// fill for healing, whose structure it keeps; the pixel method for rendering, whose coherence it
+// keeps better over the measured samples as a whole, for the tiling band, where it joins the
+// wrapped edges more cleanly, and for a fill from a separate texture source or a texture
+// transfer.
 void settle_method(CliOptions *options)
 {
   if (options->method != CLI_METHOD_DEFAULT)
     return;
-  switch (options->mode) {
-  case CLI_MODE_HEAL:
-  case CLI_MODE_RENDER:
-    options->method = CLI_METHOD_PATCH;
-    return;
-  case CLI_MODE_TILE_BAND:
-  case CLI_MODE_SYNTHESIZE:
-    break;
-  }
-  options->method = CLI_METHOD_PIXEL;
+  options->method = options->mode == CLI_MODE_HEAL ? CLI_METHOD_PATCH : CLI_METHOD_PIXEL;
 }
 
 gboolean take_positional(const char *arg, CliOptions *options)
@@ -462,7 +454,7 @@ void print_help()
         "  --method patch|pixel    patch: a multi-scale fill with whole patches, which keeps\n"
         "                          structure such as rows of bricks, lines and stripes;\n"
         "                          pixel: texture copied pixel by pixel (default: patch for\n"
-        "                          --heal and --size, pixel otherwise)\n"
+        "                          --heal, pixel otherwise)\n"
         "\n"
         "Settings (the plug-in's defaults; --context, --neighbourhood, --trys and\n"
         "--sensitivity tune the pixel method only):\n"

@@ -185,6 +185,6 @@
                         (modulo (quotient u 65536) 256) (quotient u 16777216))))
               values)))
 
-; The method the filters' tests call them with, their last argument: patch by patch (1), the
-; default of every filter, unless a script run before the checks sets pixel by pixel (0).
+; The method the filters' tests call them with, their last argument: patch by patch (1) unless
+; a script run before the checks sets pixel by pixel (0).
 (define filter-method 1)

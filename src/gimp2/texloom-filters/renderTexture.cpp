@@ -27,7 +27,8 @@ static const FilterSetting render_rows[RENDER_SETTING_COUNT] = {
      RENDER_MAX_SIZE, 256, 2000, nullptr},
     {SETTING_TOGGLE, "tileable", "Make the texture seamlessly tileable both ways (0, 1)",
      N_("_Tileable"), 0, 1, 0, 0, nullptr},
-    filter_method_row(FILTER_METHOD_PATCH),
+    // Over the measured samples as a whole the pixel method's renders keep closer to them.
+    filter_method_row(FILTER_METHOD_PIXEL),
 };
 
 static const FilterSettings render_settings = {render_rows, RENDER_SETTING_COUNT, RENDER_METHOD};
