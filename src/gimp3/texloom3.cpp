@@ -11,6 +11,7 @@
 #include "engineCall3.h"
 #include "filters3.h"
 #include "texloom-catalogue.h"
+#include "texloom-version.h"
 
 #define TEXLOOM_TYPE_PLUG_IN (texloom_plug_in_get_type())
 G_DECLARE_FINAL_TYPE(TexloomPlugIn, texloom_plug_in, TEXLOOM, PLUG_IN, GimpPlugIn)
@@ -26,7 +27,8 @@ namespace
 
 constexpr const char *AUTHORS = "The texloom developers";
 constexpr const char *COPYRIGHT = "Copyright the texloom developers";
-constexpr const char *DATE = "2010";
+// The release, as GIMP's procedure browser shows it in the date.
+constexpr const char *DATE = TEXLOOM_PDB_DATE;
 
 GimpValueArray *finish(GimpProcedure *procedure, const gchar *failure)
 {
