@@ -6,7 +6,7 @@
 namespace
 {
 
-// Marks every cell within PATCH_RADIUS (either axis) of a hole cell, wrapping where the
+// Marks every cell within a patch radius (either axis) of a hole cell, wrapping where the
 // target wraps.
 void mark_active(const TargetLevel *target, NNField *field)
 {
@@ -15,11 +15,11 @@ void mark_active(const TargetLevel *target, NNField *field)
     for (gint x = 0; x < target->width; x++) {
       if (target->role[cellIndex(target->width, x, y)] != CELL_HOLE)
         continue;
-      for (gint dy = -PATCH_RADIUS; dy <= PATCH_RADIUS; dy++) {
+      for (gint dy = -target->radius; dy <= target->radius; dy++) {
         gint ny = y + dy;
         if (!wrapCoordinate(&ny, target->height, target->wrapY))
           continue;
-        for (gint dx = -PATCH_RADIUS; dx <= PATCH_RADIUS; dx++) {
+        for (gint dx = -target->radius; dx <= target->radius; dx++) {
           gint nx = x + dx;
           if (wrapCoordinate(&nx, target->width, target->wrapX))
             field->active[cellIndex(target->width, nx, ny)] = 1;
@@ -101,7 +101,7 @@ void randomField(const SourceLevel *source, guint step, NNField *field)
 
 void blockField(const SourceLevel *source, guint step, NNField *field)
 {
-  constexpr gint side = 2 * PATCH_RADIUS + 1;
+  const gint side = 2 * source->radius + 1;
   for (gint y = 0; y < field->height; y++) {
     for (gint x = 0; x < field->width; x++) {
       const gsize i = cellIndex(field->width, x, y);
@@ -110,7 +110,7 @@ void blockField(const SourceLevel *source, guint step, NNField *field)
       PatchRandom random = randomAt(step, x / side, y / side);
       gint32 cx, cy;
       drawUsableCentre(source, &random, &cx, &cy);
-      const gint sx = cx + x % side - PATCH_RADIUS, sy = cy + y % side - PATCH_RADIUS;
+      const gint sx = cx + x % side - source->radius, sy = cy + y % side - source->radius;
       const gboolean inside = sx >= 0 && sy >= 0 && sx < source->width && sy < source->height;
       if (inside && source->usable[cellIndex(source->width, sx, sy)])
         field->cells[i] = FieldCell{sx, sy, G_MAXUINT32};

@@ -45,13 +45,14 @@ inline guint32 patchDistanceGeneral(const PatchPair *pair, gint tx, gint ty, gin
   const TargetLevel *target = pair->target;
   const SourceLevel *source = pair->source;
   const guint count = pair->channels->count;
+  const gint radius = target->radius;
   guint32 sum = 0;
-  for (gint dy = -PATCH_RADIUS; dy <= PATCH_RADIUS; dy++) {
+  for (gint dy = -radius; dy <= radius; dy++) {
     gint y = ty + dy;
     if (!wrapCoordinate(&y, target->height, target->wrapY))
       continue;
     const gint v = sy + dy;
-    for (gint dx = -PATCH_RADIUS; dx <= PATCH_RADIUS; dx++) {
+    for (gint dx = -radius; dx <= radius; dx++) {
       gint x = tx + dx;
       if (!wrapCoordinate(&x, target->width, target->wrapX))
         continue;
@@ -85,15 +86,16 @@ inline guint32 patchDistanceWhole(const PatchPair *pair, gint tx, gint ty, gint 
                                   guint32 limit)
 {
   const guint count = pair->channels->count;
-  const gint rowBytes = (2 * PATCH_RADIUS + 1) * (gint)count;
-  const guint8 *a = pair->target->pixels +
-                    cellIndex(pair->target->width, tx - PATCH_RADIUS, ty - PATCH_RADIUS) * count;
-  const guint8 *b = pair->source->pixels +
-                    cellIndex(pair->source->width, sx - PATCH_RADIUS, sy - PATCH_RADIUS) * count;
+  const gint radius = pair->target->radius;
+  const gint rowBytes = (2 * radius + 1) * (gint)count;
+  const guint8 *a =
+      pair->target->pixels + cellIndex(pair->target->width, tx - radius, ty - radius) * count;
+  const guint8 *b =
+      pair->source->pixels + cellIndex(pair->source->width, sx - radius, sy - radius) * count;
   const gsize aStride = (gsize)pair->target->width * count;
   const gsize bStride = (gsize)pair->source->width * count;
   guint32 sum = 0;
-  for (gint row = 0; row <= 2 * PATCH_RADIUS; row++, a += aStride, b += bStride) {
+  for (gint row = 0; row <= 2 * radius; row++, a += aStride, b += bStride) {
     if (pair->channels->uniform) {
       guint32 rowSum = 0;
       for (gint k = 0; k < rowBytes; k++) {

@@ -2,6 +2,7 @@
 // the field is still finding its way, few at full scale where an inherited field is nearly
 // right.
 #include <cstring>
+#include <utility>
 
 #include <glib.h>
 
@@ -18,14 +19,15 @@ struct LevelPlan {
   guint passes;     // PatchMatch passes per round
 };
 
-// A fill that continues known cells gets more rounds at full scale, where its edge is tied in;
-// a new texture has no edge, and its full scale only sharpens what the coarser levels made.
+// A fill that continues known cells gets the most rounds at full scale: each round carries the
+// edge's phase about a patch further in, and a line one pixel wide needs it exact. A new
+// texture has no edge, and its full scale mostly sharpens what the coarser levels made.
 LevelPlan plan_of(guint level, guint levelCount, gboolean hasContext)
 {
   if (level + 1 == levelCount)
     return LevelPlan{8, 4};
   if (level == 0)
-    return hasContext ? LevelPlan{4, 3} : LevelPlan{2, 2};
+    return hasContext ? LevelPlan{16, 3} : LevelPlan{4, 3};
   return LevelPlan{5, 3};
 }
 
@@ -88,22 +90,66 @@ gboolean start_level(PatchWork *work, const PatchRun *run, guint level, const NN
   return going && measureField(work, &pair, field, units);
 }
 
-gboolean run_rounds(PatchWork *work, const PatchRun *run, guint level, NNField *field)
+// Between rounds the hole takes the mean of its covering patches' votes: where they disagree
+// the mean is a blend that no one source patch matches, so the next search moves them towards
+// one another, while a copy would keep each cell's choice and the seams between them. Only the
+// last step copies.
+// The rounds of a level of a pyramid of levelCount levels.
+gboolean run_rounds(PatchWork *work, const PatchRun *run, guint level, guint levelCount,
+                    NNField *field)
 {
   const PatchPair pair = {&run->pyramid.target[level], &run->pyramid.source[level], run->channels,
                           nullptr};
   const guint64 units = cells_of(pair.target);
-  const LevelPlan plan =
-      plan_of(level, run->pyramid.levelCount, has_known_cell(&run->pyramid.target[0]));
+  const LevelPlan plan = plan_of(level, levelCount, has_known_cell(&run->pyramid.target[0]));
   gboolean going = TRUE;
   for (guint round = 0; going && round < plan.iterations; round++) {
     for (guint pass = 0; going && pass < plan.passes; pass++) {
       going = searchField(work, &pair, pass, step_key(level, round, pass), field, units);
     }
     if (going && round + 1 < plan.iterations)
-      going = voteField(work, &pair, field, TRUE, units) && measureField(work, &pair, field, units);
+      going =
+          voteField(work, &pair, field, FALSE, units) && measureField(work, &pair, field, units);
   }
   return going;
+}
+
+// The sum of the distances of the active cells to their matches: what the rounds lower.
+guint64 field_energy(const NNField *field)
+{
+  guint64 energy = 0;
+  const gsize cells = (gsize)field->width * (gsize)field->height;
+  for (gsize i = 0; i < cells; i++)
+    if (field->active[i])
+      energy += field->cells[i].distance;
+  return energy;
+}
+
+// The most hole cells that a heal also fills at full scale alone: its onion peel runs on one
+// worker, which a hole of a few hundred pixels across keeps to about a second.
+constexpr gsize FULL_SCALE_ALONE_CELLS = 1 << 17;
+
+// Whether a heal also tries the fill at full scale alone: a hole with an edge to continue, not
+// too large, in a pyramid of more than one level. The coarse levels find the large structure of a
+// photo, but a line one pixel wide fades out of them, and the field they hand down can sit a pixel
+// out of the edge's phase, which the rounds at full scale do not always undo. An onion peel at full
+// scale keeps the phase of the edge; each run's energy says which fits its source better.
+gboolean tries_full_scale_alone(const PatchPyramid *pyramid)
+{
+  if (pyramid->levelCount < 2 || !has_known_cell(&pyramid->target[0]))
+    return FALSE;
+  const TargetLevel *target = &pyramid->target[0];
+  const gsize cells = (gsize)target->width * (gsize)target->height;
+  gsize holes = 0;
+  for (gsize i = 0; i < cells; i++)
+    holes += target->role[i] == CELL_HOLE;
+  return holes <= FULL_SCALE_ALONE_CELLS;
+}
+
+// The field at full scale from an onion peel and the rounds of a one-level pyramid.
+gboolean run_full_scale_alone(PatchWork *work, const PatchRun *run, NNField *field)
+{
+  return start_level(work, run, 0, nullptr, field) && run_rounds(work, run, 0, 1, field);
 }
 
 gboolean finish(PatchWork *work, PatchRun *run, const NNField *field)
@@ -121,6 +167,9 @@ guint64 patchRunUnits(const PatchPyramid *pyramid)
   for (guint level = 0; level < pyramid->levelCount; level++)
     units += cells_of(&pyramid->target[level]) *
              steps_of(level, pyramid->levelCount, has_known_cell(&pyramid->target[0]));
+  // The full scale alone, without a second final copy.
+  if (tries_full_scale_alone(pyramid))
+    units += cells_of(&pyramid->target[0]) * (steps_of(0, 1, TRUE) - 1);
   return units;
 }
 
@@ -131,9 +180,18 @@ gboolean runPatchLevels(PatchWork *work, PatchRun *run)
   for (guint level = run->pyramid.levelCount; going && level-- > 0;) {
     NNField field;
     going = start_level(work, run, level, coarser.cells != nullptr ? &coarser : nullptr, &field) &&
-            run_rounds(work, run, level, &field);
+            run_rounds(work, run, level, run->pyramid.levelCount, &field);
     freeField(&coarser);
     coarser = field;
+  }
+  if (going && tries_full_scale_alone(&run->pyramid)) {
+    // The copy reads only the field and the source, so the target's pixels may be the last
+    // run's whichever field is kept. A tie keeps the pyramid's.
+    NNField alone;
+    going = run_full_scale_alone(work, run, &alone);
+    if (going && field_energy(&alone) < field_energy(&coarser))
+      std::swap(alone, coarser);
+    freeField(&alone);
   }
   if (going)
     going = finish(work, run, &coarser);

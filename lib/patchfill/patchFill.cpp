@@ -60,7 +60,7 @@ void fill(const TPatchFillParameters *parameters, const TFormatIndices *indices,
                      parameters->isMakeSeamlesslyTileableHorizontally != 0,
                      parameters->isMakeSeamlesslyTileableVertically != 0, &run.pyramid.target[0]);
   sourceLevelFromMap(indices, &channels, corpusMap, corpus.origin, corpus.width, corpus.height,
-                     &run.pyramid.source[0]);
+                     run.pyramid.target[0].radius, &run.pyramid.source[0]);
   buildPyramid(&channels, &run.pyramid);
   work->progress->total = patchRunUnits(&run.pyramid);
   runPatchLevels(work, &run);
@@ -85,8 +85,8 @@ int patchFill(TPatchFillParameters parameters, const TFormatIndices *indices, Ma
     return IMAGE_SYNTH_ERROR_EMPTY_CORPUS;
   // A patch touching the hole reaches two radii beyond it; a source patch one radius beyond
   // the usable cells.
-  const Window target = grow_window(hole, 2 * PATCH_RADIUS, targetMap, wrapX, wrapY);
-  const Window corpus = grow_window(usable, PATCH_RADIUS, corpusMap, FALSE, FALSE);
+  const Window target = grow_window(hole, 2 * MAX_PATCH_RADIUS, targetMap, wrapX, wrapY);
+  const Window corpus = grow_window(usable, MAX_PATCH_RADIUS, corpusMap, FALSE, FALSE);
   PatchProgress progress;
   initPatchProgress(&progress, 0, progressCallback, contextInfo);
   PatchWork work = {thread_count(&parameters), cancelFlag, &progress};

@@ -51,7 +51,9 @@ void targetLevelFromMap(const TFormatIndices *indices, const PatchChannels *chan
             wrapY,
             g_new(guint8, cells * channels->count),
             g_new(guint8, cells),
-            g_new(guint8, cells)};
+            g_new(guint8, cells),
+            NEW_TEXTURE_PATCH_RADIUS};
+  gboolean known = FALSE;
   for (gint y = 0; y < height; y++) {
     for (gint x = 0; x < width; x++) {
       const Coordinates at = {origin.x + x, origin.y + y};
@@ -63,14 +65,16 @@ void targetLevelFromMap(const TFormatIndices *indices, const PatchChannels *chan
         level->role[i] = CELL_HOLE;
       else
         level->role[i] = not_transparent_image(at, indices, targetMap) ? CELL_KNOWN : CELL_NONE;
+      known = known || level->role[i] == CELL_KNOWN;
     }
   }
+  level->radius = known ? CONTINUING_PATCH_RADIUS : NEW_TEXTURE_PATCH_RADIUS;
   markCleanPatches(level);
 }
 
 void sourceLevelFromMap(const TFormatIndices *indices, const PatchChannels *channels,
                         const Map *corpusMap, Coordinates origin, gint width, gint height,
-                        SourceLevel *level)
+                        gint radius, SourceLevel *level)
 {
   const gsize cells = (gsize)width * (gsize)height;
   *level = {width,
@@ -79,7 +83,8 @@ void sourceLevelFromMap(const TFormatIndices *indices, const PatchChannels *chan
             g_new(guint8, cells),
             g_new(guint8, cells),
             0,
-            0};
+            0,
+            radius};
   for (gint y = 0; y < height; y++) {
     for (gint x = 0; x < width; x++) {
       const Coordinates at = {origin.x + x, origin.y + y};
@@ -107,19 +112,18 @@ static guint32 *summed_flags(const guint8 *flags, gint width, gint height)
   return sums;
 }
 
-// How many flags the patch centred at (x, y) holds; the patch lies inside.
-static guint32 patch_count(const guint32 *sums, gint width, gint x, gint y)
+// How many flags the patch of the radius given centred at (x, y) holds; the patch lies inside.
+static guint32 patch_count(const guint32 *sums, gint width, gint radius, gint x, gint y)
 {
-  const gint x0 = x - PATCH_RADIUS, y0 = y - PATCH_RADIUS;
-  const gint x1 = x + PATCH_RADIUS + 1, y1 = y + PATCH_RADIUS + 1;
+  const gint x0 = x - radius, y0 = y - radius;
+  const gint x1 = x + radius + 1, y1 = y + radius + 1;
   return sums[cellIndex(width + 1, x1, y1)] - sums[cellIndex(width + 1, x0, y1)] -
          sums[cellIndex(width + 1, x1, y0)] + sums[cellIndex(width + 1, x0, y0)];
 }
 
-static gboolean patch_inside(gint width, gint height, gint x, gint y)
+static gboolean patch_inside(gint width, gint height, gint radius, gint x, gint y)
 {
-  return x >= PATCH_RADIUS && y >= PATCH_RADIUS && x + PATCH_RADIUS < width &&
-         y + PATCH_RADIUS < height;
+  return x >= radius && y >= radius && x + radius < width && y + radius < height;
 }
 
 void markCleanPatches(TargetLevel *level)
@@ -132,23 +136,23 @@ void markCleanPatches(TargetLevel *level)
   for (gint y = 0; y < level->height; y++)
     for (gint x = 0; x < level->width; x++)
       level->clean[cellIndex(level->width, x, y)] =
-          patch_inside(level->width, level->height, x, y) &&
-          patch_count(sums, level->width, x, y) == 0;
+          patch_inside(level->width, level->height, level->radius, x, y) &&
+          patch_count(sums, level->width, level->radius, x, y) == 0;
   g_free(sums);
   g_free(none);
 }
 
 void markFullPatches(SourceLevel *level)
 {
-  constexpr guint32 PATCH_AREA = (2 * PATCH_RADIUS + 1) * (2 * PATCH_RADIUS + 1);
+  const guint32 area = (guint32)((2 * level->radius + 1) * (2 * level->radius + 1));
   guint32 *sums = summed_flags(level->usable, level->width, level->height);
   level->usableCount = 0;
   level->fullCount = 0;
   for (gint y = 0; y < level->height; y++) {
     for (gint x = 0; x < level->width; x++) {
       const gsize i = cellIndex(level->width, x, y);
-      level->full[i] = patch_inside(level->width, level->height, x, y) &&
-                       patch_count(sums, level->width, x, y) == PATCH_AREA;
+      level->full[i] = patch_inside(level->width, level->height, level->radius, x, y) &&
+                       patch_count(sums, level->width, level->radius, x, y) == area;
       level->usableCount += level->usable[i];
       level->fullCount += level->full[i];
     }

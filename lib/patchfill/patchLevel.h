@@ -8,8 +8,14 @@
 #include "imageFormatIndicies.h"
 #include "map.h"
 
-// The side of a patch is 2 * PATCH_RADIUS + 1 at every level.
-constexpr gint PATCH_RADIUS = 3;
+// The side of a patch is 2 * radius + 1 at every level of a run. A fill that continues known
+// cells takes the larger patch: it carries a structure's phase across a wider edge and sees more
+// of a line one pixel wide. A new texture takes the smaller, which lets more of its sample
+// recombine.
+constexpr gint CONTINUING_PATCH_RADIUS = 4;
+constexpr gint NEW_TEXTURE_PATCH_RADIUS = 3;
+constexpr gint MAX_PATCH_RADIUS = CONTINUING_PATCH_RADIUS;
+constexpr gint MAX_PATCH_AREA = (2 * MAX_PATCH_RADIUS + 1) * (2 * MAX_PATCH_RADIUS + 1);
 constexpr guint MAX_PATCH_CHANNELS = 6;
 
 // A target cell's role.
@@ -35,6 +41,7 @@ struct TargetLevel {
   guint8 *pixels; // width * height * channels
   guint8 *role;   // CellRole per cell
   guint8 *clean;  // per cell: its whole patch lies inside and holds no CELL_NONE
+  gint radius;    // of a patch
 };
 
 struct SourceLevel {
@@ -45,19 +52,21 @@ struct SourceLevel {
   guint8 *full;   // per cell: every cell of the patch centred there is usable
   guint usableCount;
   guint fullCount;
+  gint radius; // of a patch
 };
 
 // The channels of a layout: colour, and the map channels when mapWeight is positive.
 void preparePatchChannels(const TFormatIndices *indices, double mapWeight, PatchChannels *channels);
 
-// The window of targetMap from origin, width x height cells, as a level.
+// The window of targetMap from origin, width x height cells, as a level; its patches take the
+// radius that its roles call for (patchRadiusFor).
 void targetLevelFromMap(const TFormatIndices *indices, const PatchChannels *channels,
                         const Map *targetMap, Coordinates origin, gint width, gint height,
                         gboolean wrapX, gboolean wrapY, TargetLevel *level);
-// The window of corpusMap from origin.
+// The window of corpusMap from origin, with patches of the radius given.
 void sourceLevelFromMap(const TFormatIndices *indices, const PatchChannels *channels,
                         const Map *corpusMap, Coordinates origin, gint width, gint height,
-                        SourceLevel *level);
+                        gint radius, SourceLevel *level);
 
 // Recomputes target->clean and source->full, source->usableCount and fullCount from the roles
 // and usability.

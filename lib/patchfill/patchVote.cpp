@@ -42,25 +42,65 @@ gboolean matched_cell(const VoteStep *step, gint x, gint y, gint dx, gint dy, gs
   return source->usable[*cell];
 }
 
-// The covering patch of least distance, the first in scan order among equals; the cell's own
-// patch, whose centre is always usable, when no other offers a usable cell.
+// One covering patch's say on a cell: the source cell it puts there, as an offset from the
+// cell, and its distance.
+struct Say {
+  gint32 dx;
+  gint32 dy;
+  guint32 distance;
+};
+
+gboolean first_say(const Say *says, guint i)
+{
+  for (guint j = 0; j < i; j++)
+    if (says[j].dx == says[i].dx && says[j].dy == says[i].dy)
+      return FALSE;
+  return TRUE;
+}
+
+// The offset that most covering patches agree on, the least distance among them breaking ties,
+// then the first in scan order: a region copied with one offset keeps a thin line whole, where
+// each cell's own best patch may be a cell off its neighbours'. The cell's own patch, whose
+// centre is always usable, when no other offers a usable cell.
 Coordinates best_cell(const VoteStep *step, gint x, gint y)
 {
   const TargetLevel *target = step->pair->target;
   const FieldCell own = step->field->cells[cellIndex(target->width, x, y)];
-  Coordinates best = {own.x, own.y};
-  guint32 bestDistance = own.distance;
-  for (gint dy = -PATCH_RADIUS; dy <= PATCH_RADIUS; dy++) {
-    for (gint dx = -PATCH_RADIUS; dx <= PATCH_RADIUS; dx++) {
+  Say says[MAX_PATCH_AREA];
+  guint count = 0;
+  const gint radius = target->radius;
+  for (gint dy = -radius; dy <= radius; dy++) {
+    for (gint dx = -radius; dx <= radius; dx++) {
       gsize patch, cell;
-      if (!matched_cell(step, x, y, dx, dy, &patch, &cell) ||
-          step->field->cells[patch].distance >= bestDistance)
+      if (!matched_cell(step, x, y, dx, dy, &patch, &cell))
         continue;
-      bestDistance = step->field->cells[patch].distance;
-      best = Coordinates{step->field->cells[patch].x + dx, step->field->cells[patch].y + dy};
+      const FieldCell match = step->field->cells[patch];
+      says[count++] = Say{match.x + dx - x, match.y + dy - y, match.distance};
     }
   }
-  return best;
+  if (count == 0)
+    return Coordinates{own.x, own.y};
+  guint best = 0, bestVotes = 0;
+  guint32 bestDistance = G_MAXUINT32;
+  // Each offset is counted at its first say only; once one holds more than half the says,
+  // none can beat it. In a coherent region the first say already does.
+  for (guint i = 0; i < count && 2 * bestVotes <= count; i++) {
+    if (!first_say(says, i))
+      continue;
+    guint votes = 0;
+    guint32 least = G_MAXUINT32;
+    for (guint j = i; j < count; j++)
+      if (says[j].dx == says[i].dx && says[j].dy == says[i].dy) {
+        votes++;
+        least = MIN(least, says[j].distance);
+      }
+    if (votes > bestVotes || (votes == bestVotes && least < bestDistance)) {
+      best = i;
+      bestVotes = votes;
+      bestDistance = least;
+    }
+  }
+  return Coordinates{x + says[best].dx, y + says[best].dy};
 }
 
 // The cell of the best covering patch's match, copied.
@@ -81,8 +121,9 @@ void vote_cell(const VoteStep *step, gint x, gint y)
   const guint colours = step->pair->channels->colourCount;
   guint sum[MAX_PATCH_CHANNELS] = {};
   guint total = 0;
-  for (gint dy = -PATCH_RADIUS; dy <= PATCH_RADIUS; dy++) {
-    for (gint dx = -PATCH_RADIUS; dx <= PATCH_RADIUS; dx++) {
+  const gint radius = target->radius;
+  for (gint dy = -radius; dy <= radius; dy++) {
+    for (gint dx = -radius; dx <= radius; dx++) {
       gsize patch, cell;
       if (!matched_cell(step, x, y, dx, dy, &patch, &cell))
         continue;

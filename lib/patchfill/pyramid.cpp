@@ -6,11 +6,11 @@
 namespace
 {
 
-// Halve while the hole is deeper than this and the source keeps this many whole patches.
-constexpr gint DEEPEST_COARSE_HOLE = 2 * (2 * PATCH_RADIUS + 1);
+// Halve while the hole is deeper than two patch sides and the source keeps this many whole
+// patches; a render (no known cell) halves while the target keeps four patch sides across.
+constexpr gint DEEPEST_COARSE_HOLE_SIDES = 2;
 constexpr guint FEWEST_COARSE_PATCHES = 16;
-// A render (no known cell) halves while the target keeps this many patches across.
-constexpr gint NARROWEST_COARSE_RENDER = 4 * (2 * PATCH_RADIUS + 1);
+constexpr gint NARROWEST_COARSE_RENDER_SIDES = 4;
 
 // The fine cells under coarse cell (x, y) that lie inside a fine level of width x height.
 struct Block {
@@ -57,7 +57,8 @@ void halve_target(const PatchChannels *channels, const TargetLevel *fine, Target
              fine->wrapY,
              g_new(guint8, cells * channels->count),
              g_new(guint8, cells),
-             g_new(guint8, cells)};
+             g_new(guint8, cells),
+             fine->radius};
   for (gint y = 0; y < height; y++) {
     for (gint x = 0; x < width; x++) {
       const Block block = block_under(fine->width, fine->height, x, y);
@@ -89,7 +90,8 @@ void halve_source(const PatchChannels *channels, const SourceLevel *fine, Source
              g_new(guint8, cells),
              g_new(guint8, cells),
              0,
-             0};
+             0,
+             fine->radius};
   for (gint y = 0; y < height; y++) {
     for (gint x = 0; x < width; x++) {
       const Block block = block_under(fine->width, fine->height, x, y);
@@ -110,12 +112,13 @@ gboolean wants_coarser(const TargetLevel *target, const SourceLevel *halvedSourc
 {
   if (halvedSource->fullCount < FEWEST_COARSE_PATCHES)
     return FALSE;
-  if ((target->width + 1) / 2 <= 2 * PATCH_RADIUS || (target->height + 1) / 2 <= 2 * PATCH_RADIUS)
+  const gint side = 2 * target->radius + 1;
+  if ((target->width + 1) / 2 <= side - 1 || (target->height + 1) / 2 <= side - 1)
     return FALSE;
   const gint depth = holeDepth(target);
   if (depth != G_MAXINT)
-    return depth > DEEPEST_COARSE_HOLE;
-  return MIN(target->width, target->height) / 2 >= NARROWEST_COARSE_RENDER;
+    return depth > DEEPEST_COARSE_HOLE_SIDES * side;
+  return MIN(target->width, target->height) / 2 >= NARROWEST_COARSE_RENDER_SIDES * side;
 }
 
 } // namespace

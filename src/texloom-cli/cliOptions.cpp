@@ -362,10 +362,10 @@ void settle_context(CliOptions *options)
 }
 
 // The method that won the measurements for each job (README: "Choosing a method"): the patch
-// fill for healing, whose structure it keeps; the pixel method for rendering, whose coherence it
-// keeps better over the measured samples as a whole, for the tiling band, where it joins the
-// wrapped edges more cleanly, and for a fill from a separate texture source or a texture
-// transfer.
+// fill for healing, whose structure it keeps; the pixel method for rendering, which keeps every
+// measured sample near it where the patch fill seams a smooth photograph, for the tiling band,
+// where it joins the wrapped edges more cleanly, and for a fill from a separate texture source
+// or a texture transfer.
 void settle_method(CliOptions *options)
 {
   if (options->method != CLI_METHOD_DEFAULT)

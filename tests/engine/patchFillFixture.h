@@ -43,13 +43,17 @@ constexpr Rgb MORTAR = {210, 210, 200};
 
 // Flat bricks of 16 x 8 with 2 pixels of mortar, every other row shifted by half a brick: a
 // pattern of period 16 both ways, fully selected.
-inline Map brick_wall(guint width, guint height)
+// Bricks of brickWidth x rowHeight cells, mortar included, every other row shifted by half a
+// brick (rounded down).
+inline Map brick_wall(guint width, guint height, gint brickWidth = 16, gint rowHeight = 8,
+                      gint mortarWidth = 2)
 {
   Map map = uniform_pixmap(width, height, 4, 255);
   for (gint y = 0; y < (gint)height; y++)
     for (gint x = 0; x < (gint)width; x++) {
-      const gint shift = (y / 8) % 2 == 1 ? 8 : 0;
-      const bool mortar = y % 8 >= 6 || (x + shift) % 16 >= 14;
+      const gint shift = (y / rowHeight) % 2 == 1 ? brickWidth / 2 : 0;
+      const bool mortar = y % rowHeight >= rowHeight - mortarWidth ||
+                          (x + shift) % brickWidth >= brickWidth - mortarWidth;
       put_rgb(&map, x, y, mortar ? MORTAR : BRICK);
     }
   return map;

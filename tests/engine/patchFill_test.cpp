@@ -33,22 +33,34 @@ double share_as_before(const Map *result, const Map *reference, gint x0, gint y0
 }
 
 // A hole of 40 x 40, five times as wide as the pixel method's neighbourhood reaches, in rows of
-// flat bricks, and one at the image's corner: both come back as the wall was.
+// flat bricks, and one at the image's corner: both come back as the wall was. So does a hole in
+// bricks of an odd size with mortar one pixel wide, which the coarser levels blur away and can
+// hand down a pixel out of phase.
 TEST(PatchFill, holeInPeriodicBricksComesBackAsThePattern)
 {
   const TFormatIndices indices = patch_rgb_indices();
-  Map wall = brick_wall(128, 96);
   struct Hole {
     gint x, y, width, height;
   };
-  for (const Hole hole : {Hole{44, 28, 40, 40}, Hole{0, 0, 30, 26}, Hole{100, 70, 28, 26}}) {
-    Heal heal = heal_of(&wall, hole.x, hole.y, hole.width, hole.height);
-    ASSERT_EQ(fill(patch_parameters(), indices, &heal.target, &heal.corpus), IMAGE_SYNTH_SUCCESS);
-    EXPECT_GE(share_as_before(&heal.target, &wall, hole.x, hole.y, hole.width, hole.height), 0.95)
-        << "hole at " << hole.x << "," << hole.y;
-    free_heal(&heal);
+  struct Case {
+    Map wall;
+    std::vector<Hole> holes;
+  };
+  Case cases[] = {
+      {brick_wall(128, 96), {Hole{44, 28, 40, 40}, Hole{0, 0, 30, 26}, Hole{100, 70, 28, 26}}},
+      {brick_wall(160, 120, 17, 9, 1), {Hole{50, 36, 56, 44}}},
+  };
+  for (Case &c : cases) {
+    for (const Hole hole : c.holes) {
+      Heal heal = heal_of(&c.wall, hole.x, hole.y, hole.width, hole.height);
+      ASSERT_EQ(fill(patch_parameters(), indices, &heal.target, &heal.corpus), IMAGE_SYNTH_SUCCESS);
+      EXPECT_GE(share_as_before(&heal.target, &c.wall, hole.x, hole.y, hole.width, hole.height),
+                0.95)
+          << c.wall.width << " x " << c.wall.height << " wall, hole at " << hole.x << "," << hole.y;
+      free_heal(&heal);
+    }
+    free_map(&c.wall);
   }
-  free_map(&wall);
 }
 
 // Uncrop: a border filled outwards around a 36 x 30 layer of a 6 x 5 pattern whose cells all
