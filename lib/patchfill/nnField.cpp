@@ -99,27 +99,6 @@ void randomField(const SourceLevel *source, guint step, NNField *field)
   }
 }
 
-void blockField(const SourceLevel *source, guint step, NNField *field)
-{
-  const gint side = 2 * source->radius + 1;
-  for (gint y = 0; y < field->height; y++) {
-    for (gint x = 0; x < field->width; x++) {
-      const gsize i = cellIndex(field->width, x, y);
-      if (!field->active[i])
-        continue;
-      PatchRandom random = randomAt(step, x / side, y / side);
-      gint32 cx, cy;
-      drawUsableCentre(source, &random, &cx, &cy);
-      const gint sx = cx + x % side - source->radius, sy = cy + y % side - source->radius;
-      const gboolean inside = sx >= 0 && sy >= 0 && sx < source->width && sy < source->height;
-      if (inside && source->usable[cellIndex(source->width, sx, sy)])
-        field->cells[i] = FieldCell{sx, sy, G_MAXUINT32};
-      else
-        field->cells[i] = FieldCell{cx, cy, G_MAXUINT32};
-    }
-  }
-}
-
 void inheritField(const NNField *coarse, const SourceLevel *source, guint step, NNField *field)
 {
   for (gint y = 0; y < field->height; y++) {

@@ -39,10 +39,6 @@ void freeField(NNField *field);
 
 // Each active cell matched to a usable source centre drawn from a hash of its position.
 void randomField(const SourceLevel *source, guint step, NNField *field);
-// A field of pasted patches: each square of a patch's side matched, cell for cell, to a source
-// square drawn from a hash of its position (to its centre where the square leaves the usable
-// cells). Voted, it starts a new texture made of whole pieces of the source.
-void blockField(const SourceLevel *source, guint step, NNField *field);
 // Each active cell takes the coarser field's match of the cell above it, doubled and offset
 // by the cell's place in its 2 x 2 block, or a drawn centre when that is not usable here.
 void inheritField(const NNField *coarse, const SourceLevel *source, guint step, NNField *field);

@@ -19,25 +19,27 @@ struct LevelPlan {
   guint passes;     // PatchMatch passes per round
 };
 
-// A fill that continues known cells gets the most rounds at full scale: each round carries the
-// edge's phase about a patch further in, and a line one pixel wide needs it exact. A new
-// texture has no edge, and its full scale mostly sharpens what the coarser levels made.
-LevelPlan plan_of(guint level, guint levelCount, gboolean hasContext)
+// The most rounds at full scale. A fill that continues known cells needs them because each round
+// carries the edge's phase about a patch further in, and a line one pixel wide needs it exact; a
+// new texture, because where pieces of its sample meet with a seam the field moves off it only a
+// little each round. The coarser levels, which lay out the large structure (rows of bricks, long
+// streaks, the phase across a hole), cost little and take many rounds too.
+LevelPlan plan_of(guint level, guint levelCount)
 {
   if (level + 1 == levelCount)
-    return LevelPlan{8, 4};
+    return LevelPlan{24, 4};
   if (level == 0)
-    return hasContext ? LevelPlan{16, 3} : LevelPlan{4, 3};
-  return LevelPlan{5, 3};
+    return LevelPlan{16, 3};
+  return LevelPlan{10, 3};
 }
 
 // Steps of a level, each worth one unit per target cell: the start (onion or vote) and its
 // measuring, every round's passes, the vote and measuring between rounds, and the final choice
 // at level 0.
-guint64 steps_of(guint level, guint levelCount, gboolean hasContext)
+guint64 steps_of(guint level, guint levelCount)
 {
   const gboolean coarsest = level + 1 == levelCount;
-  const LevelPlan plan = plan_of(level, levelCount, hasContext);
+  const LevelPlan plan = plan_of(level, levelCount);
   return 2 + (guint64)plan.iterations * plan.passes + 2 * (guint64)(plan.iterations - 1) +
          (coarsest ? 0 : 1) + (level == 0 ? 1 : 0);
 }
@@ -78,9 +80,11 @@ gboolean start_level(PatchWork *work, const PatchRun *run, guint level, const NN
     randomField(source, step_key(level, 63, 0), field);
     going = peelOnion(work, &pair, step_key(level, 63, 1), field, units);
   } else if (coarser == nullptr) {
-    // Nothing to continue: a new texture starts from pasted pieces, copied, not averaged, which
-    // would start it from a flat mean that flat source patches then match best.
-    blockField(source, step_key(level, 63, 0), field);
+    // Nothing to continue: a new texture starts from a match drawn for each cell, copied, not
+    // averaged, which would start it from a flat mean that flat source patches then match best.
+    // Pasted pieces of the sample would keep their straight seams to the end where the sample
+    // is mostly smooth: the patches across such a seam match each side about equally badly.
+    randomField(source, step_key(level, 63, 0), field);
     going = voteField(work, &pair, field, TRUE, units);
   } else {
     inheritField(coarser, source, step_key(level, 63, 2), field);
@@ -101,7 +105,7 @@ gboolean run_rounds(PatchWork *work, const PatchRun *run, guint level, guint lev
   const PatchPair pair = {&run->pyramid.target[level], &run->pyramid.source[level], run->channels,
                           nullptr};
   const guint64 units = cells_of(pair.target);
-  const LevelPlan plan = plan_of(level, levelCount, has_known_cell(&run->pyramid.target[0]));
+  const LevelPlan plan = plan_of(level, levelCount);
   gboolean going = TRUE;
   for (guint round = 0; going && round < plan.iterations; round++) {
     for (guint pass = 0; going && pass < plan.passes; pass++) {
@@ -165,11 +169,10 @@ guint64 patchRunUnits(const PatchPyramid *pyramid)
 {
   guint64 units = 0;
   for (guint level = 0; level < pyramid->levelCount; level++)
-    units += cells_of(&pyramid->target[level]) *
-             steps_of(level, pyramid->levelCount, has_known_cell(&pyramid->target[0]));
+    units += cells_of(&pyramid->target[level]) * steps_of(level, pyramid->levelCount);
   // The full scale alone, without a second final copy.
   if (tries_full_scale_alone(pyramid))
-    units += cells_of(&pyramid->target[0]) * (steps_of(0, 1, TRUE) - 1);
+    units += cells_of(&pyramid->target[0]) * (steps_of(0, 1) - 1);
   return units;
 }
 

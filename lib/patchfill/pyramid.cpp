@@ -7,10 +7,11 @@ namespace
 {
 
 // Halve while the hole is deeper than two patch sides and the source keeps this many whole
-// patches; a render (no known cell) halves while the target keeps four patch sides across.
+// patches; a render (no known cell) halves while the target keeps two patch sides across: the
+// coarsest level lays out structure as wide as a patch of it, rows of bricks for one.
 constexpr gint DEEPEST_COARSE_HOLE_SIDES = 2;
 constexpr guint FEWEST_COARSE_PATCHES = 16;
-constexpr gint NARROWEST_COARSE_RENDER_SIDES = 4;
+constexpr gint NARROWEST_COARSE_RENDER_SIDES = 2;
 
 // The fine cells under coarse cell (x, y) that lie inside a fine level of width x height.
 struct Block {
