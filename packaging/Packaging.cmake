@@ -7,16 +7,19 @@ if(NOT TEXLOOM_SYSTEM_INSTALL)
 endif()
 
 # One Debian release per GIMP interface: Debian 12 ships GIMP 2.10, Debian 13 GIMP 3; the
-# plug-in folder follows from the interface (TEXLOOM_PLUGIN_DIR). The package's revision names
-# the suite, so that one made for a newer suite is the newer package.
+# plug-in folder follows from the interface (TEXLOOM_GIMP2/3_PLUGIN_DIR). The package's revision
+# names the suite, so that one made for a newer suite is the newer package. The description
+# names, a line each, the filters that only one host's plug-ins offer.
 if(TEXLOOM_GIMP_API STREQUAL "3.0")
   set(TEXLOOM_DEBIAN_SUITE trixie)
   set(TEXLOOM_DEBIAN_HOST_SUMMARY "GIMP 3")
   set(TEXLOOM_DEBIAN_RECOMMENDS "gimp (>= 3.0)")
+  set(TEXLOOM_DEBIAN_MORE_FILTERS "")
 else()
   set(TEXLOOM_DEBIAN_SUITE bookworm)
   set(TEXLOOM_DEBIAN_HOST_SUMMARY "GIMP 2.10")
   set(TEXLOOM_DEBIAN_RECOMMENDS "gimp (>= 2.10), gimp (<< 3)")
+  set(TEXLOOM_DEBIAN_MORE_FILTERS "Filters > Map > Make Seamless (Keep the Middle),\n")
 endif()
 set(TEXLOOM_DEBIAN_REVISION 1~${TEXLOOM_DEBIAN_SUITE})
 
@@ -52,6 +55,8 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "patch-based texture synthesis plug-ins for ${TEXLOOM_DEBIAN_HOST_SUMMARY}")
 file(READ ${CMAKE_CURRENT_LIST_DIR}/debian/description CPACK_PACKAGE_DESCRIPTION)
 string(REPLACE "@HOST@" "${TEXLOOM_DEBIAN_HOST_SUMMARY}" CPACK_PACKAGE_DESCRIPTION
+       "${CPACK_PACKAGE_DESCRIPTION}")
+string(REPLACE "@MORE_FILTERS@" "${TEXLOOM_DEBIAN_MORE_FILTERS}" CPACK_PACKAGE_DESCRIPTION
        "${CPACK_PACKAGE_DESCRIPTION}")
 set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS

@@ -22,24 +22,29 @@ struct LevelPlan {
 // The most rounds at full scale. A fill that continues known cells needs them because each round
 // carries the edge's phase about a patch further in, and a line one pixel wide needs it exact; a
 // new texture, because where pieces of its sample meet with a seam the field moves off it only a
-// little each round. The coarser levels, which lay out the large structure (rows of bricks, long
-// streaks, the phase across a hole), cost little and take many rounds too.
-LevelPlan plan_of(guint level, guint levelCount)
+// little each round. A new texture also takes more rounds at its coarser levels, which lay out
+// its large structure (rows of bricks, long streaks) and cost little.
+// A fill of more cells than this at full scale (an uncrop of a large photo) takes a quarter of
+// those rounds there: each costs as much as the whole pyramid above it, and on such a fill the
+// rounds after the first few change little.
+constexpr guint64 LARGE_FILL_CELLS = 1u << 20;
+
+LevelPlan plan_of(guint level, guint levelCount, gboolean hasContext, guint64 fullScaleCells)
 {
   if (level + 1 == levelCount)
-    return LevelPlan{24, 4};
+    return hasContext ? LevelPlan{8, 4} : LevelPlan{24, 4};
   if (level == 0)
-    return LevelPlan{16, 3};
-  return LevelPlan{10, 3};
+    return fullScaleCells > LARGE_FILL_CELLS ? LevelPlan{4, 3} : LevelPlan{16, 3};
+  return hasContext ? LevelPlan{5, 3} : LevelPlan{10, 3};
 }
 
 // Steps of a level, each worth one unit per target cell: the start (onion or vote) and its
 // measuring, every round's passes, the vote and measuring between rounds, and the final choice
 // at level 0.
-guint64 steps_of(guint level, guint levelCount)
+guint64 steps_of(guint level, guint levelCount, gboolean hasContext, guint64 fullScaleCells)
 {
   const gboolean coarsest = level + 1 == levelCount;
-  const LevelPlan plan = plan_of(level, levelCount);
+  const LevelPlan plan = plan_of(level, levelCount, hasContext, fullScaleCells);
   return 2 + (guint64)plan.iterations * plan.passes + 2 * (guint64)(plan.iterations - 1) +
          (coarsest ? 0 : 1) + (level == 0 ? 1 : 0);
 }
@@ -105,7 +110,8 @@ gboolean run_rounds(PatchWork *work, const PatchRun *run, guint level, guint lev
   const PatchPair pair = {&run->pyramid.target[level], &run->pyramid.source[level], run->channels,
                           nullptr};
   const guint64 units = cells_of(pair.target);
-  const LevelPlan plan = plan_of(level, levelCount);
+  const LevelPlan plan = plan_of(level, levelCount, has_known_cell(&run->pyramid.target[0]),
+                                 cells_of(&run->pyramid.target[0]));
   gboolean going = TRUE;
   for (guint round = 0; going && round < plan.iterations; round++) {
     for (guint pass = 0; going && pass < plan.passes; pass++) {
@@ -168,11 +174,14 @@ gboolean finish(PatchWork *work, PatchRun *run, const NNField *field)
 guint64 patchRunUnits(const PatchPyramid *pyramid)
 {
   guint64 units = 0;
+  const guint64 fullScaleCells = cells_of(&pyramid->target[0]);
   for (guint level = 0; level < pyramid->levelCount; level++)
-    units += cells_of(&pyramid->target[level]) * steps_of(level, pyramid->levelCount);
+    units +=
+        cells_of(&pyramid->target[level]) *
+        steps_of(level, pyramid->levelCount, has_known_cell(&pyramid->target[0]), fullScaleCells);
   // The full scale alone, without a second final copy.
   if (tries_full_scale_alone(pyramid))
-    units += cells_of(&pyramid->target[0]) * (steps_of(0, 1) - 1);
+    units += fullScaleCells * (steps_of(0, 1, TRUE, fullScaleCells) - 1);
   return units;
 }
 

@@ -10,6 +10,9 @@
 // fills. Newly allocated.
 gchar *texloom_locale_dir();
 
+// Whether the catalogues lie in a "locale" folder beside the running program.
+gboolean texloom_catalogue_beside_program();
+
 // Binds the catalogue to its folder and makes "texloom" the default domain, so that _() in the
 // calling program translates from it.
 void bind_texloom_catalogue();

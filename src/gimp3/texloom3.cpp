@@ -11,6 +11,7 @@
 #include "engineCall3.h"
 #include "filters3.h"
 #include "texloom-catalogue.h"
+#include "texloom-version.h"
 
 #define TEXLOOM_TYPE_PLUG_IN (texloom_plug_in_get_type())
 G_DECLARE_FINAL_TYPE(TexloomPlugIn, texloom_plug_in, TEXLOOM, PLUG_IN, GimpPlugIn)
@@ -26,7 +27,8 @@ namespace
 
 constexpr const char *AUTHORS = "The texloom developers";
 constexpr const char *COPYRIGHT = "Copyright the texloom developers";
-constexpr const char *DATE = "2010";
+// The release, as GIMP's procedure browser shows it in the date.
+constexpr const char *DATE = TEXLOOM_PDB_DATE;
 
 GimpValueArray *finish(GimpProcedure *procedure, const gchar *failure)
 {
@@ -135,12 +137,18 @@ GimpProcedure *create_procedure(GimpPlugIn *plug_in, const gchar *name)
   return procedure;
 }
 
-// The catalogue is the one the 2.10 plug-ins use, in the system's locale folder rather than
-// beside the program, so the plug-in binds it itself and GIMP is told to leave it be.
-gboolean set_i18n(GimpPlugIn *, const gchar *, gchar **, gchar **)
+// The catalogue "texloom", which the 2.10 plug-ins share, bound by the plug-in itself so that
+// _() translates from it. GIMP 3 takes a catalogue only from a folder inside the plug-in's own,
+// which is where a per-user install puts it, and is told of it there; a package's lies in the
+// system's locale folder, out of GIMP's reach, so GIMP is told to bind nothing.
+gboolean set_i18n(GimpPlugIn *, const gchar *, gchar **gettext_domain, gchar **catalog_dir)
 {
   bind_texloom_catalogue();
-  return FALSE;
+  if (!texloom_catalogue_beside_program())
+    return FALSE;
+  *gettext_domain = g_strdup(TEXLOOM_DOMAIN);
+  *catalog_dir = g_strdup("locale");
+  return TRUE;
 }
 
 } // namespace

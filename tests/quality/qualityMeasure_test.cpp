@@ -1,6 +1,7 @@
 // The quality measures: exact nearest patches on any number of threads, coherence 0 for a copy
 // of the source, detail below 1 for a blurred fill, wrapped patches for tileable output, and
 // the program's output and refusals.
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>

@@ -16,6 +16,7 @@ labels=(
   "_Heal Selection...|Auswahl _heilen …"
   "_Uncrop...|_Rand ergänzen …"
   "Render _Texture...|_Textur erzeugen …"
+  "Make _Seamless (Keep the Middle)...|_Nahtlos machen (Mitte behalten) …"
   "_Texloom...|_Texloom …"
 )
 

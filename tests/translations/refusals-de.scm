@@ -9,13 +9,17 @@
        (cases
         (list (list "heal without a selection"
                     "Auswahl heilen braucht eine Auswahl, die einen Teil der Ebene abdeckt."
-                    (lambda () (plug-in-texloom-heal-selection n image layer 50 0 0 1)))
+                    (lambda () (plug-in-texloom-heal-selection n image layer 50 0 0 filter-method)))
               (list "heal, sample from 3"
                     (string-append "sample-from muss 0 (ringsum), 1 (nur von den Seiten) oder "
                                    "2 (nur von oben und unten) sein, nicht 3.")
-                    (lambda () (plug-in-texloom-heal-selection n image layer 50 3 0 1)))
+                    (lambda () (plug-in-texloom-heal-selection n image layer 50 3 0 filter-method)))
+              (list "heal, method 2"
+                    (string-append "method muss 0 (Pixel für Pixel) oder 1 (Stück für Stück "
+                                   "(erhält Strukturen)) sein, nicht 2.")
+                    (lambda () (plug-in-texloom-heal-selection n image layer 50 0 0 2)))
               (list "uncrop, 0 percent" "percent muss zwischen 1 und 100 liegen, nicht 0."
-                    (lambda () (plug-in-texloom-uncrop n image layer 0 1)))
+                    (lambda () (plug-in-texloom-uncrop n image layer 0 filter-method)))
               (list "engine, context type 9"
                     "Die Art des Kontexts (use_context) muss zwischen 0 und 8 liegen."
                     (lambda () (plug-in-texloom n image layer 0 0 9 layer -1 -1 0.5 0.117 30 200)))

@@ -99,10 +99,10 @@ static void make_seamless(gint32 image, gint32 drawable, GimpRunMode, const Filt
 const FilterProcedure make_seamless_procedure = {
     MAKE_SEAMLESS_PROC,
     N_("Make Seamless"),
-    "Make the layer tileable while keeping its middle",
-    "Makes the band of the given width along the layer's edges again, continuing across the "
-    "opposite edge, so that the layer tiles without a seam; everything inside the band stays as "
-    "it was.",
+    N_("Make the layer tileable while keeping its middle"),
+    N_("Makes the band of the given width along the layer's edges again, continuing across the "
+       "opposite edge, so that the layer tiles without a seam; everything inside the band stays "
+       "as it was."),
     N_("Make _Seamless (Keep the Middle)..."),
     "<Image>/Filters/Map",
     TRUE,
