@@ -7,21 +7,16 @@
 #include <glib/gi18n.h>
 #include <libgimp/gimpui.h>
 
+#include "fillOrders.h"
+
 namespace
 {
 
 GtkWidget *int_combo(GimpProcedureDialog *dialog, const gchar *property)
 {
-  GtkListStore *store = gimp_int_store_new(
-      _("Random order, without context"), 0, _("Random order, with context"), 1,
-      _("Randomized bands, concentric, inwards"), 2,
-      _("Randomized bands, horizontally, inwards (i.e. squeezing from top and bottom)"), 3,
-      _("Randomized bands, vertically, inwards (i.e. squeezing from left and right)"), 4,
-      _("Randomized bands, concentric, outwards (e.g. for uncrop)"), 5,
-      _("Randomized bands, horizontally, outwards, (i.e. expanding to top and bottom)"), 6,
-      _("Randomized bands, vertically, outwards (i.e. expanding to left and right)"), 7,
-      _("Randomized bands, concentric, inwards and outwards (i.e. squeezing in and out a donut)"),
-      8, nullptr);
+  const char *labels[FILL_ORDER_COUNT];
+  translated_fill_orders(labels);
+  GtkListStore *store = gimp_int_store_new_array(FILL_ORDER_COUNT, labels);
   return gimp_procedure_dialog_get_int_combo(dialog, property, GIMP_INT_STORE(store));
 }
 

@@ -9,6 +9,8 @@
 #include <libgimp/gimp.h>
 #include <libgimp/gimpui.h>
 
+#include "fillOrders.h"
+
 namespace
 {
 
@@ -145,16 +147,9 @@ GtkWidget *make_multiline_label(const gchar *text)
 // The values are the engine's fill orders, in the engine's numbering.
 GtkWidget *make_context_menu(gint *use_border)
 {
-  GtkWidget *combo = gimp_int_combo_box_new(
-      _("Random order, without context"), 0, _("Random order, with context"), 1,
-      _("Randomized bands, concentric, inwards"), 2,
-      _("Randomized bands, horizontally, inwards (i.e. squeezing from top and bottom)"), 3,
-      _("Randomized bands, vertically, inwards (i.e. squeezing from left and right)"), 4,
-      _("Randomized bands, concentric, outwards (e.g. for uncrop)"), 5,
-      _("Randomized bands, horizontally, outwards, (i.e. expanding to top and bottom)"), 6,
-      _("Randomized bands, vertically, outwards (i.e. expanding to left and right)"), 7,
-      _("Randomized bands, concentric, inwards and outwards (i.e. squeezing in and out a donut)"),
-      8, nullptr);
+  const char *labels[FILL_ORDER_COUNT];
+  translated_fill_orders(labels);
+  GtkWidget *combo = gimp_int_combo_box_new_array(FILL_ORDER_COUNT, labels);
   gimp_int_combo_box_connect(GIMP_INT_COMBO_BOX(combo), *use_border,
                              G_CALLBACK(context_menu_callback), use_border);
   return make_labelled_row(_("Context: "), combo);
