@@ -63,15 +63,15 @@ def state(images):
     return digest
 
 
-def random_value(spec):
-    if isinstance(spec, GObject.ParamSpecBoolean):
+def random_value(pspec):
+    if isinstance(pspec, GObject.ParamSpecBoolean):
         return rng.random() < 0.5
-    if isinstance(spec, (GObject.ParamSpecInt, GObject.ParamSpecDouble)):
-        lo, hi = spec.minimum, spec.maximum
-        if isinstance(spec, GObject.ParamSpecInt):
-            hi = min(hi, 80 if spec.name in ('width', 'height') else 300)
-            return rng.choice([lo, hi, spec.get_default_value(), rng.randint(lo, hi)])
-        return rng.choice([0.0, 1.0, spec.get_default_value(), rng.uniform(-2.0, 2.0)])
+    if isinstance(pspec, (GObject.ParamSpecInt, GObject.ParamSpecDouble)):
+        lo, hi = pspec.minimum, pspec.maximum
+        if isinstance(pspec, GObject.ParamSpecInt):
+            hi = min(hi, 80 if pspec.name in ('width', 'height') else 300)
+            return rng.choice([lo, hi, pspec.get_default_value(), rng.randint(lo, hi)])
+        return rng.choice([0.0, 1.0, pspec.get_default_value(), rng.uniform(-2.0, 2.0)])
     return None
 
 
@@ -103,21 +103,21 @@ for i in range(CALLS):
     by_script = rng.random() < 0.25 and run_mode == Gimp.RunMode.NONINTERACTIVE
     if by_script:
         arguments = {}
-        for spec in procedure.get_arguments()[3:]:
-            key = spec.name.replace('-', '_')
-            if isinstance(spec, GObject.ParamSpecInt):
+        for pspec in procedure.get_arguments()[3:]:
+            key = pspec.name.replace('-', '_')
+            if isinstance(pspec, GObject.ParamSpecInt):
                 arguments[key] = wild_int()
-            elif isinstance(spec, GObject.ParamSpecDouble):
+            elif isinstance(pspec, GObject.ParamSpecDouble):
                 arguments[key] = rng.choice([-1e300, 0.0, 1e300, 0.5])
         status, message = script_call(name, image, drawables, **arguments)
     else:
         arguments = {}
-        for spec in procedure.get_arguments()[3:]:
-            key = spec.name.replace('-', '_')
-            if spec.name in ('corpus', 'inmask', 'outmask'):
+        for pspec in procedure.get_arguments()[3:]:
+            key = pspec.name.replace('-', '_')
+            if pspec.name in ('corpus', 'inmask', 'outmask'):
                 arguments[key] = random_drawable(pool)
             else:
-                arguments[key] = random_value(spec)
+                arguments[key] = random_value(pspec)
         arguments = {k: v for k, v in arguments.items() if v is not None}
         try:
             status, message, values = call(name, image=image, drawables=drawables,

@@ -152,12 +152,12 @@ def script_call(name, image, drawables, **arguments):
     procedure = PDB.lookup_procedure(name)
     words = ['RUN-NONINTERACTIVE', str(image.get_id()),
              '(vector %s)' % ' '.join(str(d.get_id()) for d in drawables)]
-    for spec in procedure.get_arguments()[3:]:
-        key = spec.name.replace('-', '_')
+    for pspec in procedure.get_arguments()[3:]:
+        key = pspec.name.replace('-', '_')
         if key in arguments:
             value = arguments[key]
         else:
-            value = spec.get_default_value()
+            value = pspec.get_default_value()
         words.append('-1' if value is None else script_value(value))
     return script_fu('(%s %s)' % (name, ' '.join(words)))
 

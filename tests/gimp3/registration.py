@@ -46,10 +46,10 @@ RANGES = [
     ('plug-in-texloom-make-seamless', 'method', 0, 1, 0),
 ]
 for name, argument, lowest, highest, default in RANGES:
-    spec = PDB.lookup_procedure(name).find_argument(argument)
+    pspec = PDB.lookup_procedure(name).find_argument(argument)
     check_equal('%s %s range' % (name, argument), (lowest, highest),
-                (spec.minimum, spec.maximum))
-    check_equal('%s %s default' % (name, argument), default, spec.get_default_value())
+                (pspec.minimum, pspec.maximum))
+    check_equal('%s %s default' % (name, argument), default, pspec.get_default_value())
 for name, argument in [('plug-in-texloom', 'vtile'), ('plug-in-texloom', 'htile'),
                        ('plug-in-texloom-render-texture', 'tileable')]:
     check_equal('%s %s default' % (name, argument), False,
