@@ -1,6 +1,8 @@
 // Rectangles and derived sizes of the filters.
 #include "filterGeometry.h"
 
+#include <glib/gi18n.h>
+
 HealReach heal_reach(gint sampling_width, SampleFrom from, gint neighbourhood)
 {
   switch (from) {
@@ -30,6 +32,20 @@ gint uncrop_margin(gint length, gint percent)
 {
   const gint64 margin = ((gint64)length * percent + 50) / 100;
   return (gint)MAX(margin, 1);
+}
+
+gchar *plan_uncrop_geometry(gint image_width, gint image_height, gint width, gint height,
+                            gint percent, gint max_size, UncropPlan *plan)
+{
+  const gint margin_x = uncrop_margin(width, percent), margin_y = uncrop_margin(height, percent);
+  *plan =
+      UncropPlan{{margin_x, margin_y, width, height}, width + 2 * margin_x, height + 2 * margin_y};
+  if ((gint64)image_width + 2 * margin_x > max_size ||
+      (gint64)image_height + 2 * margin_y > max_size || plan->new_width > max_size ||
+      plan->new_height > max_size)
+    return g_strdup_printf(_("The enlarged image would be larger than GIMP's limit of %d pixels."),
+                           max_size);
+  return nullptr;
 }
 
 void render_default_size(gint selection_width, gint selection_height, gint upper, gint *width,

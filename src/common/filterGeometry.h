@@ -47,6 +47,19 @@ FilterRect heal_region(FilterRect hole_bounds, HealReach band, gint neighbourhoo
 // The width of the border that uncrop adds on each side of a length: percent of it, at least 1.
 gint uncrop_margin(gint length, gint percent);
 
+// The layer's geometry before and after Uncrop.
+struct UncropPlan {
+  FilterRect old_layer; // at the margins inside the enlarged layer
+  gint new_width;
+  gint new_height;
+};
+
+// Plans the enlargement by percent a side of a width x height layer in an image of
+// image_width x image_height. Returns NULL, or a newly allocated translated message when the
+// image or the layer would grow past max_size pixels a side (the host's limit).
+gchar *plan_uncrop_geometry(gint image_width, gint image_height, gint width, gint height,
+                            gint percent, gint max_size, UncropPlan *plan);
+
 // Twice the selection's size in each direction, each clamped to 1 to upper.
 void render_default_size(gint selection_width, gint selection_height, gint upper, gint *width,
                          gint *height);

@@ -130,29 +130,15 @@ gchar *heal(GimpImage *image, GimpDrawable *drawable, gint sampling_width, gint 
 
 // ---- Uncrop
 
-struct UncropPlan {
-  FilterRect old_layer; // at the margins inside the enlarged layer
-  gint new_width;
-  gint new_height;
-};
-
 gchar *plan_uncrop(GimpImage *image, GimpDrawable *drawable, gint percent, UncropPlan *plan)
 {
   if (!gimp_item_is_layer(GIMP_ITEM(drawable)) || gimp_layer_is_floating_sel(GIMP_LAYER(drawable)))
     return g_strdup(_("Uncrop works on a layer; anchor a floating selection first."));
   if (gimp_item_get_lock_position(GIMP_ITEM(drawable)))
     return g_strdup(_("The layer's position and size are locked."));
-  const gint width = gimp_drawable_get_width(drawable);
-  const gint height = gimp_drawable_get_height(drawable);
-  const gint margin_x = uncrop_margin(width, percent), margin_y = uncrop_margin(height, percent);
-  *plan =
-      UncropPlan{{margin_x, margin_y, width, height}, width + 2 * margin_x, height + 2 * margin_y};
-  if (gimp_image_get_width(image) + 2 * margin_x > GIMP_MAX_IMAGE_SIZE ||
-      gimp_image_get_height(image) + 2 * margin_y > GIMP_MAX_IMAGE_SIZE ||
-      plan->new_width > GIMP_MAX_IMAGE_SIZE || plan->new_height > GIMP_MAX_IMAGE_SIZE)
-    return g_strdup_printf(_("The enlarged image would be larger than GIMP's limit of %d pixels."),
-                           GIMP_MAX_IMAGE_SIZE);
-  return nullptr;
+  return plan_uncrop_geometry(gimp_image_get_width(image), gimp_image_get_height(image),
+                              gimp_drawable_get_width(drawable), gimp_drawable_get_height(drawable),
+                              percent, GIMP_MAX_IMAGE_SIZE, plan);
 }
 
 // Puts the old layer's pixels (bpp bytes each) into the middle of the enlarged ones.

@@ -22,13 +22,6 @@ static const FilterSetting uncrop_rows[UNCROP_SETTING_COUNT] = {
 
 static const FilterSettings uncrop_settings = {uncrop_rows, UNCROP_SETTING_COUNT, UNCROP_METHOD};
 
-// The layer's geometry before and after.
-struct UncropPlan {
-  FilterRect old_layer; // at the margins inside the enlarged layer
-  gint new_width;
-  gint new_height;
-};
-
 static gchar *plan_uncrop(gint32 image, gint32 drawable, const FilterValues *values,
                           UncropPlan *plan)
 {
@@ -36,17 +29,9 @@ static gchar *plan_uncrop(gint32 image, gint32 drawable, const FilterValues *val
     return g_strdup(_("Uncrop works on a layer; anchor a floating selection first."));
   if (gimp_item_get_lock_position(drawable))
     return g_strdup(_("The layer's position and size are locked."));
-  const gint width = gimp_drawable_width(drawable), height = gimp_drawable_height(drawable);
-  const gint margin_x = uncrop_margin(width, values->value[UNCROP_PERCENT]);
-  const gint margin_y = uncrop_margin(height, values->value[UNCROP_PERCENT]);
-  *plan =
-      UncropPlan{{margin_x, margin_y, width, height}, width + 2 * margin_x, height + 2 * margin_y};
-  if (gimp_image_width(image) + 2 * margin_x > GIMP_MAX_IMAGE_SIZE ||
-      gimp_image_height(image) + 2 * margin_y > GIMP_MAX_IMAGE_SIZE ||
-      plan->new_width > GIMP_MAX_IMAGE_SIZE || plan->new_height > GIMP_MAX_IMAGE_SIZE)
-    return g_strdup_printf(_("The enlarged image would be larger than GIMP's limit of %d pixels."),
-                           GIMP_MAX_IMAGE_SIZE);
-  return NULL;
+  return plan_uncrop_geometry(gimp_image_width(image), gimp_image_height(image),
+                              gimp_drawable_width(drawable), gimp_drawable_height(drawable),
+                              values->value[UNCROP_PERCENT], GIMP_MAX_IMAGE_SIZE, plan);
 }
 
 // The enlarged layer before synthesis: the old layer in the middle of an opaque border. The
