@@ -1,6 +1,8 @@
 // Rectangles and derived sizes of the filters.
 #include "filterGeometry.h"
 
+#include <cstring>
+
 #include <glib/gi18n.h>
 
 HealReach heal_reach(gint sampling_width, SampleFrom from, gint neighbourhood)
@@ -46,6 +48,22 @@ gchar *plan_uncrop_geometry(gint image_width, gint image_height, gint width, gin
     return g_strdup_printf(_("The enlarged image would be larger than GIMP's limit of %d pixels."),
                            max_size);
   return nullptr;
+}
+
+void uncrop_border_mask(const UncropPlan *plan, guchar *mask)
+{
+  std::memset(mask, 255, (gsize)plan->new_width * plan->new_height);
+  for (gint y = 0; y < plan->old_layer.height; y++)
+    std::memset(mask + (gsize)(plan->old_layer.y + y) * plan->new_width + plan->old_layer.x, 0,
+                plan->old_layer.width);
+}
+
+void uncrop_paste_middle(const UncropPlan *plan, gint bpp, const guchar *old_pixels, guchar *pixels)
+{
+  const gsize row = (gsize)plan->new_width * bpp, old_row = (gsize)plan->old_layer.width * bpp;
+  for (gint y = 0; y < plan->old_layer.height; y++)
+    std::memcpy(pixels + (plan->old_layer.y + y) * row + (gsize)plan->old_layer.x * bpp,
+                old_pixels + y * old_row, old_row);
 }
 
 void render_default_size(gint selection_width, gint selection_height, gint upper, gint *width,

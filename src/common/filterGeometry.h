@@ -1,6 +1,6 @@
 // Rectangles and the sizes the filters derive from a layer and its selection: the region a heal
-// works on, the border an uncrop adds, the default size of a rendered texture and the band that
-// making a layer seamless remakes. No host calls.
+// works on, the border an uncrop adds (and the old layer placed inside it), the default size of
+// a rendered texture and the band that making a layer seamless remakes. No host calls.
 #pragma once
 
 #include <glib.h>
@@ -59,6 +59,15 @@ struct UncropPlan {
 // image or the layer would grow past max_size pixels a side (the host's limit).
 gchar *plan_uncrop_geometry(gint image_width, gint image_height, gint width, gint height,
                             gint percent, gint max_size, UncropPlan *plan);
+
+// The enlarged layer's mask, one byte per pixel of new_width × new_height: 255 in the border
+// that is filled, 0 over the old layer.
+void uncrop_border_mask(const UncropPlan *plan, guchar *mask);
+
+// Puts the old layer's pixels (bpp bytes each, row by row) into the middle of the enlarged
+// layer's.
+void uncrop_paste_middle(const UncropPlan *plan, gint bpp, const guchar *old_pixels,
+                         guchar *pixels);
 
 // Twice the selection's size in each direction, each clamped to 1 to upper.
 void render_default_size(gint selection_width, gint selection_height, gint upper, gint *width,

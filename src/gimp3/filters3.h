@@ -1,13 +1,13 @@
 // The filters in GIMP 3: Heal Selection, Uncrop, Render Texture and Make Seamless, each a
-// GimpImageProcedure over the engine in this same program.
+// GimpImageProcedure over the engine in this same program, in a file of its own.
 #pragma once
 
 #include <libgimp/gimp.h>
 
-#define HEAL_SELECTION_PROC "plug-in-texloom-heal-selection"
-#define UNCROP_PROC "plug-in-texloom-uncrop"
-#define RENDER_TEXTURE_PROC "plug-in-texloom-render-texture"
-#define MAKE_SEAMLESS_PROC "plug-in-texloom-make-seamless"
+#include "healSelection3.h"
+#include "makeSeamless3.h"
+#include "renderTexture3.h"
+#include "uncrop3.h"
 
 // The filter procedure of that name with its arguments, menu entry and documentation; null for
 // any other name.

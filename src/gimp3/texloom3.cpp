@@ -1,5 +1,5 @@
 // The texloom plug-in for GIMP 3: one GimpPlugIn that registers the engine procedure, the
-// control panel and the three filters, each a GimpImageProcedure whose arguments are declared
+// control panel and the four filters, each a GimpImageProcedure whose arguments are declared
 // once in its create function.
 #include <initializer_list>
 

@@ -139,6 +139,34 @@ TEST(FilterSizes, UncropAddsAPercentageOnEachSideAndAtLeastOnePixel)
   EXPECT_EQ(uncrop_margin(524288, 100), 524288);
 }
 
+// The enlarged layer of both hosts: the border is what is filled, and the old layer's rows land
+// at the margins, whatever its bytes per pixel.
+TEST(FilterSizes, UncropBorderAndMiddle)
+{
+  UncropPlan plan{};
+  gchar *message = plan_uncrop_geometry(10, 10, 3, 2, 50, 100, &plan);
+  ASSERT_EQ(message, nullptr);
+  ASSERT_EQ(plan.new_width, 7);
+  ASSERT_EQ(plan.new_height, 4);
+  std::vector<guchar> border(7 * 4);
+  uncrop_border_mask(&plan, border.data());
+  EXPECT_EQ(text_from(border, 7),
+            (std::vector<std::string>{"#######", "##...##", "##...##", "#######"}));
+
+  const gint bpp = 2;
+  std::vector<guchar> old_pixels(3 * 2 * bpp), pixels(7 * 4 * bpp, 0);
+  for (size_t i = 0; i < old_pixels.size(); i++)
+    old_pixels[i] = (guchar)(i + 1);
+  uncrop_paste_middle(&plan, bpp, old_pixels.data(), pixels.data());
+  for (gint y = 0; y < 4; y++)
+    for (gint x = 0; x < 7; x++)
+      for (gint b = 0; b < bpp; b++) {
+        const gboolean middle = border[y * 7 + x] == 0;
+        const guchar expected = middle ? old_pixels[((y - 1) * 3 + (x - 2)) * bpp + b] : (guchar)0;
+        EXPECT_EQ(pixels[(y * 7 + x) * bpp + b], expected) << x << ", " << y << ", " << b;
+      }
+}
+
 TEST(FilterSizes, RenderDefaultsToTwiceTheSelectionWithinTheLimit)
 {
   gint width, height;

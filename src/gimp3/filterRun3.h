@@ -1,0 +1,36 @@
+// What every GIMP 3 filter does around its own geometry: run the chosen method on 8-bit copies
+// with the engine's defaults and GIMP's progress, and write the sources' exact copies back into
+// the layer as one undo step.
+#pragma once
+
+#include <libgimp/gimp.h>
+
+#include "filterGeometry.h"
+#include "filterMethod.h"
+#include "filterOrders.h"
+#include "map.h"
+#include "synthesis3.h"
+
+// NULL when a filter can work on drawable of image, writing into it when writes, else a
+// translated message (g_free).
+gchar *check_filter_drawable(GimpImage *image, GimpDrawable *drawable, gboolean writes);
+
+// 3 for an RGB drawable, 1 for a grey one.
+guint colour_channels(GimpDrawable *drawable);
+
+gsize cells(FilterRect rect);
+
+// Fills target from corpus (both with the drawable's colour channels and no maps) by method,
+// with the engine's defaults but for order and tiling both ways, under GIMP's progress titled
+// progress_title (translated). NULL on success, with *sources as synthesize_sources makes it;
+// otherwise the method's translated failure message (g_free), and the progress is left shown.
+gchar *run_filter_method(GimpDrawable *drawable, SynthesisSide target, SynthesisSide corpus,
+                         EngineOrder order, gboolean tileable, FilterMethod method,
+                         const gchar *progress_title, Map *sources);
+
+// Writes the copies that sources (rect's size, from rect itself) name into rect of drawable as
+// one undo step: through a selection, a fully selected pixel becomes its source exactly and a
+// partly selected one is blended towards it at full precision. Frees sources, ends the progress
+// and flushes the displays. FALSE when GIMP refused the write.
+gboolean write_back_sources(GimpImage *image, GimpDrawable *drawable, FilterRect rect,
+                            Map *sources);

@@ -1,0 +1,9 @@
+// Render Texture in GIMP 3.
+#pragma once
+
+#include <libgimp/gimp.h>
+
+#define RENDER_TEXTURE_PROC "plug-in-texloom-render-texture"
+
+// The procedure with its arguments, return value, menu entry and documentation.
+GimpProcedure *render_texture_procedure(GimpPlugIn *plug_in);
