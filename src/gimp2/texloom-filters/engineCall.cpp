@@ -1,4 +1,5 @@
-// The filters' one way into the engine: the 13-argument list through the procedure database.
+// The filters' one way into the engine: the 13-argument list through the procedure database, or
+// the patch fill in this process.
 #include "engineCall.h"
 
 #include <glib/gi18n.h>
@@ -102,4 +103,22 @@ gboolean run_engine(const EngineRequest *request, FilterOutcome *outcome)
   if (request->method == FILTER_METHOD_PATCH)
     return run_patch_method_on(request, outcome);
   return run_pixel_method(request, outcome);
+}
+
+gboolean run_engine_on_scratch(ScratchImage *target, ScratchImage *corpus, EngineOrder order,
+                               gboolean tileable, FilterMethod method, guchar *pixels,
+                               FilterOutcome *outcome)
+{
+  // The engine's own progress is shown; cancelling it ends only the engine, so the scratch
+  // images are still deleted.
+  const EngineRequest request{target->image, target->layer, corpus->layer, order, tileable, method};
+  const gboolean filled = run_engine(&request, outcome);
+  if (filled)
+    read_drawable_rect(
+        target->layer,
+        FilterRect{0, 0, gimp_drawable_width(target->layer), gimp_drawable_height(target->layer)},
+        pixels);
+  scratch_image_delete(corpus);
+  scratch_image_delete(target);
+  return filled;
 }

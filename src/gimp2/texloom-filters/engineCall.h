@@ -4,15 +4,9 @@
 #include <libgimp/gimp.h>
 
 #include "filterMethod.h"
+#include "filterOrders.h"
 #include "filterProcedure.h"
-
-// How the engine fills the target; the values of its "use_context" argument.
-enum EngineOrder {
-  ORDER_RANDOM_WITHOUT_CONTEXT = 0,
-  ORDER_RANDOM = 1,
-  ORDER_INWARDS = 2,
-  ORDER_OUTWARDS = 5,
-};
+#include "scratchImage.h"
 
 struct EngineRequest {
   gint32 image;    // the target's image, whose selection marks what is synthesized
@@ -29,3 +23,11 @@ struct EngineRequest {
 // (order aside), written straight into the drawable. TRUE when it succeeded; otherwise *outcome
 // carries the engine procedure's status and values (message included) or the filter's message.
 gboolean run_engine(const EngineRequest *request, FilterOutcome *outcome);
+
+// Runs the engine from corpus's layer into target's (the target image's selection is what is
+// filled) with order, tiling and method as run_engine does, then, when it succeeded, reads the
+// target's layer into pixels (its size, the layer's bytes per pixel). Deletes both scratch
+// images either way. TRUE when it succeeded; otherwise *outcome is as run_engine sets it.
+gboolean run_engine_on_scratch(ScratchImage *target, ScratchImage *corpus, EngineOrder order,
+                               gboolean tileable, FilterMethod method, guchar *pixels,
+                               FilterOutcome *outcome);

@@ -41,9 +41,6 @@ static const FilterSetting heal_rows[HEAL_SETTING_COUNT] = {
 
 static const FilterSettings heal_settings = {heal_rows, HEAL_SETTING_COUNT, HEAL_METHOD};
 
-// The engine's order for each filling order of the table above.
-constexpr EngineOrder engine_orders[] = {ORDER_RANDOM, ORDER_INWARDS, ORDER_OUTWARDS};
-
 // Where the engine works and where it may take texture from, in the layer's coordinates.
 struct HealPlan {
   FilterRect region; // copied into the scratch images
@@ -75,16 +72,6 @@ static gboolean make_scratch_images(gint32 image, gint32 drawable, const HealPla
                                     ScratchImage *corpus)
 {
   const FilterRect region = plan->region;
-  const gboolean alpha = gimp_drawable_has_alpha(drawable);
-  if (!scratch_image_new(drawable, alpha, region.width, region.height, target) ||
-      !scratch_image_new(drawable, alpha, region.width, region.height, corpus)) {
-    scratch_image_delete(target);
-    return FALSE;
-  }
-  const FilterRect whole{0, 0, region.width, region.height};
-  write_drawable_rect(target->layer, whole, pixels);
-  write_drawable_rect(corpus->layer, whole, pixels);
-
   gint offset_x, offset_y;
   gimp_drawable_offsets(drawable, &offset_x, &offset_y);
   const gsize cells = (gsize)region.width * region.height;
@@ -94,11 +81,12 @@ static gboolean make_scratch_images(gint32 image, gint32 drawable, const HealPla
       image, FilterRect{region.x + offset_x, region.y + offset_y, region.width, region.height},
       hole);
   heal_band(hole, region.width, region.height, plan->band, band);
-  scratch_image_select(target, hole);
-  scratch_image_select(corpus, band);
+  const gboolean made =
+      scratch_pair_new(drawable, ScratchContent{region.width, region.height, pixels, hole},
+                       ScratchContent{region.width, region.height, pixels, band}, target, corpus);
   g_free(band);
   g_free(hole);
-  return TRUE;
+  return made;
 }
 
 static void heal(gint32 image, gint32 drawable, GimpRunMode, const FilterValues *values,
@@ -118,24 +106,14 @@ static void heal(gint32 image, gint32 drawable, GimpRunMode, const FilterValues 
     filter_fail(outcome, _("GIMP could not make the temporary images the heal works on."));
     return;
   }
-  // No progress of our own: the engine's progress is the one shown, and cancelling it ends only
-  // the engine, so the scratch images below are still deleted.
-  const EngineRequest request{target.image, target.layer,
-                              corpus.layer, engine_orders[values->value[HEAL_FILL_ORDER]],
-                              FALSE,        (FilterMethod)values->value[HEAL_METHOD]};
-  if (run_engine(&request, outcome)) {
-    read_drawable_rect(target.layer, FilterRect{0, 0, region.width, region.height}, pixels);
-    gimp_image_undo_group_start(image);
-    const gboolean written = merge_drawable_rect(drawable, region, pixels);
-    gimp_image_undo_group_end(image);
-    gimp_displays_flush();
-    if (written)
+  // No progress of our own: the engine's progress is the one shown.
+  if (run_engine_on_scratch(&target, &corpus, heal_engine_orders[values->value[HEAL_FILL_ORDER]],
+                            FALSE, (FilterMethod)values->value[HEAL_METHOD], pixels, outcome)) {
+    if (merge_as_undo_step(image, drawable, region, pixels))
       *outcome = FILTER_SUCCESS;
     else
       filter_fail(outcome, _("The healed pixels could not be written into the layer."));
   }
-  scratch_image_delete(&corpus);
-  scratch_image_delete(&target);
   g_free(pixels);
 }
 

@@ -44,6 +44,15 @@ gboolean merge_drawable_rect(gint32 drawable, FilterRect rect, const guchar *pix
   return TRUE;
 }
 
+gboolean merge_as_undo_step(gint32 image, gint32 drawable, FilterRect rect, const guchar *pixels)
+{
+  gimp_image_undo_group_start(image);
+  const gboolean written = merge_drawable_rect(drawable, rect, pixels);
+  gimp_image_undo_group_end(image);
+  gimp_displays_flush();
+  return written;
+}
+
 void read_selection_rect(gint32 image, FilterRect rect, guchar *mask)
 {
   std::memset(mask, 0, (gsize)rect.width * rect.height);

@@ -20,6 +20,9 @@ void write_drawable_rect(gint32 drawable, FilterRect rect, const guchar *pixels)
 // the host refused the merge; the drawable is then unchanged.
 gboolean merge_drawable_rect(gint32 drawable, FilterRect rect, const guchar *pixels);
 
+// merge_drawable_rect as one undo step of image, then the displays flushed.
+gboolean merge_as_undo_step(gint32 image, gint32 drawable, FilterRect rect, const guchar *pixels);
+
 // The image's selection over rect (image coordinates, one byte per pixel); 0 where rect lies
 // outside the image.
 void read_selection_rect(gint32 image, FilterRect rect, guchar *mask);

@@ -28,35 +28,15 @@ static gboolean make_scratch_images(gint32 drawable, gint band, const guchar *pi
                                     ScratchImage *target, ScratchImage *corpus)
 {
   const gint width = gimp_drawable_width(drawable), height = gimp_drawable_height(drawable);
-  const gboolean alpha = gimp_drawable_has_alpha(drawable);
-  if (!scratch_image_new(drawable, alpha, width, height, target) ||
-      !scratch_image_new(drawable, alpha, width, height, corpus)) {
-    scratch_image_delete(target);
-    return FALSE;
-  }
-  const FilterRect whole{0, 0, width, height};
-  write_drawable_rect(target->layer, whole, pixels);
-  write_drawable_rect(corpus->layer, whole, pixels);
   guchar *band_mask = g_new(guchar, (gsize)width * height);
   guchar *middle_mask = g_new(guchar, (gsize)width * height);
   seamless_band_masks(width, height, band, band_mask, middle_mask);
-  scratch_image_select(target, band_mask);
-  scratch_image_select(corpus, middle_mask);
+  const gboolean made =
+      scratch_pair_new(drawable, ScratchContent{width, height, pixels, band_mask},
+                       ScratchContent{width, height, pixels, middle_mask}, target, corpus);
   g_free(middle_mask);
   g_free(band_mask);
-  return TRUE;
-}
-
-// One undo step; as with the host's own filters, a selection limits what changes.
-static gboolean apply_seamless(gint32 image, gint32 drawable, const guchar *pixels)
-{
-  gimp_image_undo_group_start(image);
-  const gboolean written = merge_drawable_rect(
-      drawable, FilterRect{0, 0, gimp_drawable_width(drawable), gimp_drawable_height(drawable)},
-      pixels);
-  gimp_image_undo_group_end(image);
-  gimp_displays_flush();
-  return written;
+  return made;
 }
 
 static void make_seamless(gint32 image, gint32 drawable, GimpRunMode, const FilterValues *values,
@@ -81,18 +61,14 @@ static void make_seamless(gint32 image, gint32 drawable, GimpRunMode, const Filt
     filter_fail(outcome, _("GIMP could not make the temporary images the filter works on."));
     return;
   }
-  const EngineRequest request{target.image, target.layer,
-                              corpus.layer, ORDER_INWARDS,
-                              TRUE,         (FilterMethod)values->value[SEAMLESS_METHOD]};
-  if (run_engine(&request, outcome)) {
-    read_drawable_rect(target.layer, whole, pixels);
-    if (apply_seamless(image, drawable, pixels))
+  // One undo step; as with the host's own filters, a selection limits what changes.
+  if (run_engine_on_scratch(&target, &corpus, ORDER_INWARDS, TRUE,
+                            (FilterMethod)values->value[SEAMLESS_METHOD], pixels, outcome)) {
+    if (merge_as_undo_step(image, drawable, whole, pixels))
       *outcome = FILTER_SUCCESS;
     else
       filter_fail(outcome, _("The seamless layer could not be written into the layer."));
   }
-  scratch_image_delete(&corpus);
-  scratch_image_delete(&target);
   g_free(pixels);
 }
 

@@ -50,3 +50,25 @@ void scratch_image_delete(ScratchImage *scratch)
     gimp_image_delete(scratch->image);
   *scratch = NO_SCRATCH_IMAGE;
 }
+
+static void fill_scratch_image(const ScratchImage *scratch, ScratchContent content)
+{
+  write_drawable_rect(scratch->layer, FilterRect{0, 0, content.width, content.height},
+                      content.pixels);
+  if (content.selection != nullptr)
+    scratch_image_select(scratch, content.selection);
+}
+
+gboolean scratch_pair_new(gint32 drawable, ScratchContent target_content,
+                          ScratchContent corpus_content, ScratchImage *target, ScratchImage *corpus)
+{
+  const gboolean alpha = gimp_drawable_has_alpha(drawable);
+  if (!scratch_image_new(drawable, alpha, target_content.width, target_content.height, target) ||
+      !scratch_image_new(drawable, alpha, corpus_content.width, corpus_content.height, corpus)) {
+    scratch_image_delete(target);
+    return FALSE;
+  }
+  fill_scratch_image(target, target_content);
+  fill_scratch_image(corpus, corpus_content);
+  return TRUE;
+}

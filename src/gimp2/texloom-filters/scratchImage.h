@@ -1,5 +1,5 @@
 // The filters' temporary images: one layer each, no undo, never shown, and deleted by the filter
-// that made them on every path.
+// that made them on every path; most filters make them in pairs, a target and a texture source.
 #pragma once
 
 #include <libgimp/gimp.h>
@@ -23,3 +23,19 @@ void scratch_image_select(const ScratchImage *scratch, const guchar *mask);
 
 // Deletes the image if there is one; *scratch is NO_SCRATCH_IMAGE afterwards.
 void scratch_image_delete(ScratchImage *scratch);
+
+// What one image of a scratch pair starts with: width × height pixels in its drawable's layout
+// and the selection over them, one byte per pixel (NULL: no selection).
+struct ScratchContent {
+  gint width;
+  gint height;
+  const guchar *pixels;
+  const guchar *selection;
+};
+
+// The engine's target and texture source: two scratch images whose layers have the type of
+// drawable, its alpha included, each holding its content. FALSE when the host refused one; both
+// are then gone.
+gboolean scratch_pair_new(gint32 drawable, ScratchContent target_content,
+                          ScratchContent corpus_content, ScratchImage *target,
+                          ScratchImage *corpus);

@@ -3,8 +3,6 @@
 // the user's image touched: canvas, layer and pixels change inside one undo group.
 #include "uncrop.h"
 
-#include <cstring>
-
 #include <glib/gi18n.h>
 
 #include "engineCall.h"
@@ -39,43 +37,30 @@ static gchar *plan_uncrop(gint32 image, gint32 drawable, const FilterValues *val
 static guchar *enlarged_pixels(gint32 drawable, const UncropPlan *plan, const guchar *old_pixels)
 {
   const gint bpp = gimp_drawable_bpp(drawable);
-  const gsize row = (gsize)plan->new_width * bpp, old_row = (gsize)plan->old_layer.width * bpp;
-  guchar *pixels = g_new0(guchar, row * plan->new_height);
+  const gsize count = (gsize)plan->new_width * plan->new_height;
+  guchar *pixels = g_new0(guchar, count * bpp);
   if (gimp_drawable_has_alpha(drawable)) {
-    for (gsize i = bpp - 1; i < row * plan->new_height; i += bpp)
+    for (gsize i = bpp - 1; i < count * bpp; i += bpp)
       pixels[i] = 255;
   }
-  for (gint y = 0; y < plan->old_layer.height; y++)
-    std::memcpy(pixels + (plan->old_layer.y + y) * row + (gsize)plan->old_layer.x * bpp,
-                old_pixels + y * old_row, old_row);
+  uncrop_paste_middle(plan, bpp, old_pixels, pixels);
   return pixels;
 }
 
 // The enlarged scratch image with the old layer inside and the border selected, and the old
 // layer alone as texture source. FALSE when the host refused one; both are then gone.
-static gboolean make_scratch_images(gint32 drawable, const UncropPlan *plan,
+static gboolean make_scratch_images(gint32 drawable, const UncropPlan *plan, const guchar *enlarged,
                                     const guchar *old_pixels, ScratchImage *target,
                                     ScratchImage *corpus)
 {
-  const gboolean alpha = gimp_drawable_has_alpha(drawable);
-  if (!scratch_image_new(drawable, alpha, plan->new_width, plan->new_height, target) ||
-      !scratch_image_new(drawable, alpha, plan->old_layer.width, plan->old_layer.height, corpus)) {
-    scratch_image_delete(target);
-    return FALSE;
-  }
-  guchar *pixels = enlarged_pixels(drawable, plan, old_pixels);
-  write_drawable_rect(target->layer, FilterRect{0, 0, plan->new_width, plan->new_height}, pixels);
-  g_free(pixels);
-  write_drawable_rect(corpus->layer,
-                      FilterRect{0, 0, plan->old_layer.width, plan->old_layer.height}, old_pixels);
   guchar *border = g_new(guchar, (gsize)plan->new_width * plan->new_height);
-  std::memset(border, 255, (gsize)plan->new_width * plan->new_height);
-  for (gint y = 0; y < plan->old_layer.height; y++)
-    std::memset(border + (gsize)(plan->old_layer.y + y) * plan->new_width + plan->old_layer.x, 0,
-                plan->old_layer.width);
-  scratch_image_select(target, border);
+  uncrop_border_mask(plan, border);
+  const gboolean made = scratch_pair_new(
+      drawable, ScratchContent{plan->new_width, plan->new_height, enlarged, border},
+      ScratchContent{plan->old_layer.width, plan->old_layer.height, old_pixels, nullptr}, target,
+      corpus);
   g_free(border);
-  return TRUE;
+  return made;
 }
 
 // Enlarges the canvas and the layer by the margins and writes the filled layer, one undo step.
@@ -118,28 +103,23 @@ static void uncrop(gint32 image, gint32 drawable, GimpRunMode, const FilterValue
   guchar *old_pixels = new_rect_buffer(drawable, plan.old_layer);
   read_drawable_rect(drawable, FilterRect{0, 0, plan.old_layer.width, plan.old_layer.height},
                      old_pixels);
+  guchar *pixels = enlarged_pixels(drawable, &plan, old_pixels);
   ScratchImage target, corpus;
-  if (!make_scratch_images(drawable, &plan, old_pixels, &target, &corpus)) {
+  if (!make_scratch_images(drawable, &plan, pixels, old_pixels, &target, &corpus)) {
+    g_free(pixels);
     g_free(old_pixels);
     filter_fail(outcome, _("GIMP could not make the temporary images the uncrop works on."));
     return;
   }
-  // The engine's own progress is shown; cancelling it ends only the engine.
-  const EngineRequest request{target.image, target.layer,
-                              corpus.layer, ORDER_OUTWARDS,
-                              FALSE,        (FilterMethod)values->value[UNCROP_METHOD]};
-  if (run_engine(&request, outcome)) {
-    const FilterRect whole{0, 0, plan.new_width, plan.new_height};
-    guchar *new_pixels = new_rect_buffer(target.layer, whole);
-    read_drawable_rect(target.layer, whole, new_pixels);
-    if (apply_uncrop(image, drawable, &plan, new_pixels))
+  // The enlarged layer's pixels come back filled.
+  if (run_engine_on_scratch(&target, &corpus, ORDER_OUTWARDS, FALSE,
+                            (FilterMethod)values->value[UNCROP_METHOD], pixels, outcome)) {
+    if (apply_uncrop(image, drawable, &plan, pixels))
       *outcome = FILTER_SUCCESS;
     else
       filter_fail(outcome, _("The uncropped layer could not be written; undo the change."));
-    g_free(new_pixels);
   }
-  scratch_image_delete(&corpus);
-  scratch_image_delete(&target);
+  g_free(pixels);
   g_free(old_pixels);
 }
 
