@@ -8,6 +8,7 @@
 
 #include "engine.h"
 #include "mapIndex.h"
+#include "sourcesFixture.h"
 #include "synthesisFixture.h"
 
 namespace
@@ -60,28 +61,15 @@ TEST(EngineWithSources, SourcesNameTheCopiedPixelsAndTheResultIsTheEngines)
     ASSERT_EQ(engineWithSources(parameters, &indices, &target, &corpus.map, nullptr, nullptr,
                                 &cancel, &sources),
               IMAGE_SYNTH_SUCCESS);
-    ASSERT_EQ(sources.width, target.width);
-    ASSERT_EQ(sources.height, target.height);
-    for (gint y = 0; y < (gint)target.height; y++)
-      for (gint x = 0; x < (gint)target.width; x++) {
-        SCOPED_TRACE(testing::Message() << "at " << x << ", " << y);
-        const Coordinates source = *coordmap_index(&sources, Coordinates{x, y});
-        const gboolean selected = *pixmap_index(&target, Coordinates{x, y}) != 0;
-        if (!selected || c.cancelled) {
-          EXPECT_EQ(source.x, -1);
-          EXPECT_EQ(source.y, -1);
-          EXPECT_TRUE(same_cell_bytes(&target, &before, Coordinates{x, y}));
-          continue;
-        }
-        ASSERT_GE(source.x, 0);
-        ASSERT_GE(source.y, 0);
-        ASSERT_LT(source.x, (gint)corpus.map.width);
-        ASSERT_LT(source.y, (gint)corpus.map.height);
-        const Pixelel *cell = pixmap_index(&target, Coordinates{x, y});
-        const Pixelel *from = pixmap_index(&corpus.map, source);
-        EXPECT_EQ(std::vector<Pixelel>(cell + 1, cell + indices.total_bpp),
-                  std::vector<Pixelel>(from + 1, from + indices.total_bpp));
-      }
+    ASSERT_NO_FATAL_FAILURE(check_sources(
+        &sources, &target, &corpus.map, c.cancelled,
+        [&](Coordinates at) { EXPECT_TRUE(same_cell_bytes(&target, &before, at)); },
+        [&](Coordinates at, Coordinates source) {
+          const Pixelel *cell = pixmap_index(&target, at);
+          const Pixelel *from = pixmap_index(&corpus.map, source);
+          EXPECT_EQ(std::vector<Pixelel>(cell + 1, cell + indices.total_bpp),
+                    std::vector<Pixelel>(from + 1, from + indices.total_bpp));
+        }));
     free_map(&sources);
     free_map(&target);
     free_map(&before);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "patchFillFixture.h"
+#include "sourcesFixture.h"
 
 namespace
 {
@@ -60,28 +61,14 @@ TEST(PatchFillWithSources, SourcesNameTheCopiedCellsAndTheFillIsPatchFills)
     ASSERT_EQ(patchFill(parameters, &layout, &plain, &corpus, nullptr, nullptr, &cancel),
               IMAGE_SYNTH_SUCCESS);
     EXPECT_EQ(map_bytes(&target), map_bytes(&plain));
-    ASSERT_EQ(sources.width, target.width);
-    ASSERT_EQ(sources.height, target.height);
-    for (gint y = 0; y < (gint)target.height; y++)
-      for (gint x = 0; x < (gint)target.width; x++) {
-        SCOPED_TRACE(testing::Message() << "at " << x << ", " << y);
-        const Coordinates source = *coordmap_index(&sources, Coordinates{x, y});
-        const gboolean selected = *pixmap_index(&target, Coordinates{x, y}) != 0;
-        if (!selected || c.cancelled) {
-          EXPECT_EQ(source.x, -1);
-          EXPECT_EQ(source.y, -1);
-          continue;
-        }
-        ASSERT_GE(source.x, 0);
-        ASSERT_GE(source.y, 0);
-        ASSERT_LT(source.x, (gint)corpus.width);
-        ASSERT_LT(source.y, (gint)corpus.height);
-        const Pixelel *from = pixmap_index(&corpus, source);
-        EXPECT_TRUE(usable_cell(&indices, from));
-        // Every colour is at one position only, so this also checks the position.
-        EXPECT_EQ(colour_of(&indices, pixmap_index(&target, Coordinates{x, y})),
-                  colour_of(&indices, from));
-      }
+    ASSERT_NO_FATAL_FAILURE(check_sources(
+        &sources, &target, &corpus, c.cancelled, [](Coordinates) {},
+        [&](Coordinates at, Coordinates source) {
+          const Pixelel *from = pixmap_index(&corpus, source);
+          EXPECT_TRUE(usable_cell(&indices, from));
+          // Every colour is at one position only, so this also checks the position.
+          EXPECT_EQ(colour_of(&indices, pixmap_index(&target, at)), colour_of(&indices, from));
+        }));
     if (c.cancelled) {
       EXPECT_EQ(map_bytes(&target), map_bytes(&before));
     }
