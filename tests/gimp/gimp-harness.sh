@@ -18,6 +18,9 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+harness_name=gimp-harness
+# shellcheck source=../common/gimp-session.sh
+source "$here/../common/gimp-session.sh"
 plugins=()
 locale=""
 kept_profile=""
@@ -46,16 +49,7 @@ else
   profile=$(mktemp -d "${TMPDIR:-/tmp}/texloom-gimp.XXXXXX")
   trap 'rm -rf "$profile"' EXIT
 fi
-# GIMP complains about data folders that it expects to write into.
-mkdir -p "$profile"/{plug-ins,brushes,dynamics,gradients,palettes,patterns,tool-presets,fonts}
-for p in "${plugins[@]}"; do
-  name=$(basename "$p")
-  mkdir -p "$profile/plug-ins/$name"
-  cp "$p" "$profile/plug-ins/$name/$name"
-  if [ -n "$locale" ]; then
-    cp -r "$locale" "$profile/plug-ins/$name/locale"
-  fi
-done
+make_profile "$profile" "$locale" "${plugins[@]}"
 
 # Each batch command runs in a Script-Fu process of its own, so one command loads them all.
 loads="(load \"$here/harness.scm\")"
@@ -64,10 +58,6 @@ for s in "$@"; do
 done
 batch=(-b "(begin $loads)" -b "(gimp-quit 0)")
 
-# GIMP hands its environment to the plug-ins: sanitizer builds of them must not report GIMP's
-# own leaks, and must stop at the first error so that it shows as a crash.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:halt_on_error=1"
 export GIMP2_DIRECTORY="$profile"
 
 log="$profile/gimp-output.txt"
@@ -75,11 +65,6 @@ status=0
 timeout "$timeout_s" gimp-console-2.10 -i -d -f "${batch[@]}" >"$log" 2>&1 </dev/null || status=$?
 cat "$log"
 
-failed=0
-fail() {
-  echo "gimp-harness: $*" >&2
-  failed=1
-}
 [ "$status" -eq 0 ] || fail "GIMP exited with status $status"
 grep -q "Plug-in crashed" "$log" && fail "a plug-in crashed"
 grep -qE "AddressSanitizer|LeakSanitizer|runtime error:" "$log" && fail "a sanitizer reported an error"

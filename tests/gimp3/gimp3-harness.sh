@@ -11,6 +11,9 @@
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
+harness_name=gimp3-harness
+# shellcheck source=../common/gimp-session.sh
+source "$here/../common/gimp-session.sh"
 plugins=()
 profile=""
 gui=0
@@ -32,21 +35,12 @@ trap 'rm -rf "$work"' EXIT
 if [ -z "$profile" ]; then
   profile="$work/profile"
 fi
-mkdir -p "$profile"/{plug-ins,brushes,dynamics,gradients,palettes,patterns,tool-presets,fonts}
-for p in "${plugins[@]}"; do
-  name=$(basename "$p")
-  mkdir -p "$profile/plug-ins/$name"
-  cp "$p" "$profile/plug-ins/$name/$name"
-done
+make_profile "$profile" "" "${plugins[@]}"
 
 files=()
 for f in "$@"; do
   files+=("$(cd "$(dirname "$f")" && pwd)/$(basename "$f")")
 done
-# GIMP hands its environment to the plug-ins: sanitizer builds of them must not report GIMP's
-# own leaks, and must stop at the first error so that it shows.
-export ASAN_OPTIONS="${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0"
-export UBSAN_OPTIONS="${UBSAN_OPTIONS:+$UBSAN_OPTIONS:}print_stacktrace=1:halt_on_error=1"
 export TEXLOOM_RESULTS="$work/results.txt"
 export TEXLOOM_TESTS="${files[*]}"
 export TEXLOOM_WORK="$work"
@@ -68,11 +62,6 @@ grep -v -e "scriptfu-WARNING" -e "^$" "$log" || true
 echo "--- results"
 cat "$TEXLOOM_RESULTS" 2>/dev/null || true
 
-failed=0
-fail() {
-  echo "gimp3-harness: $*" >&2
-  failed=1
-}
 [ "$status" -eq 0 ] || fail "GIMP exited with status $status"
 grep -qi "plug-in crashed\|has crashed" "$log" && fail "a plug-in crashed"
 grep -qE "AddressSanitizer|LeakSanitizer|runtime error:" "$log" && fail "a sanitizer reported an error"
