@@ -49,17 +49,19 @@ static guchar *enlarged_pixels(gint32 drawable, const UncropPlan *plan, const gu
 
 // The enlarged scratch image with the old layer inside and the border selected, and the old
 // layer alone as texture source. FALSE when the host refused one; both are then gone.
-static gboolean make_scratch_images(gint32 drawable, const UncropPlan *plan, const guchar *enlarged,
+static gboolean make_scratch_images(gint32 drawable, const UncropPlan *plan,
                                     const guchar *old_pixels, ScratchImage *target,
                                     ScratchImage *corpus)
 {
+  guchar *pixels = enlarged_pixels(drawable, plan, old_pixels);
   guchar *border = g_new(guchar, (gsize)plan->new_width * plan->new_height);
   uncrop_border_mask(plan, border);
   const gboolean made = scratch_pair_new(
-      drawable, ScratchContent{plan->new_width, plan->new_height, enlarged, border},
+      drawable, ScratchContent{plan->new_width, plan->new_height, pixels, border},
       ScratchContent{plan->old_layer.width, plan->old_layer.height, old_pixels, nullptr}, target,
       corpus);
   g_free(border);
+  g_free(pixels);
   return made;
 }
 
@@ -103,15 +105,14 @@ static void uncrop(gint32 image, gint32 drawable, GimpRunMode, const FilterValue
   guchar *old_pixels = new_rect_buffer(drawable, plan.old_layer);
   read_drawable_rect(drawable, FilterRect{0, 0, plan.old_layer.width, plan.old_layer.height},
                      old_pixels);
-  guchar *pixels = enlarged_pixels(drawable, &plan, old_pixels);
   ScratchImage target, corpus;
-  if (!make_scratch_images(drawable, &plan, pixels, old_pixels, &target, &corpus)) {
-    g_free(pixels);
+  if (!make_scratch_images(drawable, &plan, old_pixels, &target, &corpus)) {
     g_free(old_pixels);
     filter_fail(outcome, _("GIMP could not make the temporary images the uncrop works on."));
     return;
   }
-  // The enlarged layer's pixels come back filled.
+  // The filled layer comes back here; its pages are first touched then, after the engine's run.
+  guchar *pixels = new_rect_buffer(drawable, FilterRect{0, 0, plan.new_width, plan.new_height});
   if (run_engine_on_scratch(&target, &corpus, ORDER_OUTWARDS, FALSE,
                             (FilterMethod)values->value[UNCROP_METHOD], pixels, outcome)) {
     if (apply_uncrop(image, drawable, &plan, pixels))
