@@ -24,3 +24,16 @@ inline void unlockMutex(GMutex *lock)
 #endif
   g_mutex_unlock(lock);
 }
+
+// Waits on condition with lock held, as g_cond_wait does: the lock is released while waiting and
+// held again on return.
+inline void waitCondition(GCond *condition, GMutex *lock)
+{
+#ifdef TEXLOOM_TSAN
+  __tsan_release(lock);
+#endif
+  g_cond_wait(condition, lock);
+#ifdef TEXLOOM_TSAN
+  __tsan_acquire(lock);
+#endif
+}

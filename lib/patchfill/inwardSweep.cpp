@@ -4,6 +4,7 @@
 
 #include <glib.h>
 
+#include "holeRings.h"
 #include "inwardSweep.h"
 
 namespace
@@ -14,72 +15,6 @@ constexpr guint RING_TASK_CELLS = 2048;
 // by up to a coarse pixel, and these rings set the phase that the others take on.
 constexpr gint EDGE_RINGS = 2;
 constexpr gint EDGE_REACH = 2;
-
-// The hole cells a known cell reaches, ring by ring (8-connected), and where each ring starts.
-// Cell indices take 32 bits, so a large level's rings cost four bytes a cell.
-struct Rings {
-  guint32 *queue; // the known cells beside the hole, then the rings in order
-  guint32 *cells; // the rings: queue from the first hole cell on
-  GArray *starts; // gsize: ring r is cells[starts[r] .. starts[r + 1])
-};
-
-// Calls visit(n) for the 8 neighbours of cell i that lie inside or wrap.
-template <typename Visit> void each_neighbour(const TargetLevel *target, gsize i, Visit visit)
-{
-  const gint x = (gint)(i % (gsize)target->width), y = (gint)(i / (gsize)target->width);
-  for (gint dy = -1; dy <= 1; dy++)
-    for (gint dx = -1; dx <= 1; dx++) {
-      gint nx = x + dx, ny = y + dy;
-      if ((dx != 0 || dy != 0) && wrapCoordinate(&nx, target->width, target->wrapX) &&
-          wrapCoordinate(&ny, target->height, target->wrapY))
-        visit(cellIndex(target->width, nx, ny));
-    }
-}
-
-void find_rings(const TargetLevel *target, Rings *rings)
-{
-  g_assert((guint64)target->width * (guint64)target->height <= G_MAXUINT32);
-  const gsize total = (gsize)target->width * (gsize)target->height;
-  // Only known cells beside a hole start the search: a large known middle costs nothing.
-  gsize holes = 0, seeds = 0;
-  for (gsize i = 0; i < total; i++) {
-    holes += target->role[i] == CELL_HOLE;
-    gboolean beside = FALSE;
-    if (target->role[i] == CELL_KNOWN)
-      each_neighbour(target, i, [&](gsize n) { beside = beside || target->role[n] == CELL_HOLE; });
-    seeds += beside;
-  }
-  guint8 *seen = g_new0(guint8, total);
-  rings->queue = g_new(guint32, seeds + holes + 1);
-  gsize head = 0, tail = 0;
-  for (gsize i = 0; i < total && tail < seeds; i++) {
-    gboolean beside = FALSE;
-    if (target->role[i] == CELL_KNOWN)
-      each_neighbour(target, i, [&](gsize n) { beside = beside || target->role[n] == CELL_HOLE; });
-    if (beside)
-      rings->queue[tail++] = (guint32)i;
-  }
-  rings->cells = rings->queue + seeds;
-  rings->starts = g_array_new(FALSE, FALSE, sizeof(gsize));
-  // Breadth first, one ring at a time: a ring is what the last one's cells reach.
-  gsize ringEnd = tail;
-  while (head < tail) {
-    each_neighbour(target, rings->queue[head++], [&](gsize n) {
-      if (!seen[n] && target->role[n] == CELL_HOLE) {
-        seen[n] = 1;
-        rings->queue[tail++] = (guint32)n;
-      }
-    });
-    if (head == ringEnd && tail > ringEnd) {
-      const gsize start = ringEnd - seeds;
-      g_array_append_val(rings->starts, start);
-      ringEnd = tail;
-    }
-  }
-  const gsize end = tail - seeds;
-  g_array_append_val(rings->starts, end);
-  g_free(seen);
-}
 
 struct SweepStep {
   const PatchPair *pair; // filled: the known cells' rings so far
@@ -143,17 +78,17 @@ void sweep_task(guint task, void *data)
 gboolean sweepInwards(PatchWork *work, const PatchPair *pair, NNField *field, guint64 units)
 {
   g_assert(pair->filled == nullptr);
-  Rings rings;
-  find_rings(pair->target, &rings);
+  HoleRings rings;
+  findHoleRings(pair->target, &rings);
   const gsize total = (gsize)pair->target->width * (gsize)pair->target->height;
   // A swept cell's match is what its neighbours take from; its colour counts in their distance.
   guint8 *swept = g_new0(guint8, total);
   const PatchPair sweepPair = {pair->target, pair->source, pair->channels, swept};
   gboolean going = TRUE;
-  const guint ringCount = rings.starts->len - 1;
+  const guint ringCount = holeRingCount(&rings);
   for (guint r = 0; going && r < ringCount; r++) {
-    const gsize first = g_array_index(rings.starts, gsize, r);
-    const gsize count = g_array_index(rings.starts, gsize, r + 1) - first;
+    const gsize first = holeRingStart(&rings, r);
+    const gsize count = holeRingStart(&rings, r + 1) - first;
     SweepStep step = {&sweepPair, field, swept, rings.cells + first, count, r < EDGE_RINGS};
     const guint tasks = (guint)((count + RING_TASK_CELLS - 1) / RING_TASK_CELLS);
     going = runPatchTasks(work, tasks, sweep_task, &step,
@@ -162,7 +97,6 @@ gboolean sweepInwards(PatchWork *work, const PatchPair *pair, NNField *field, gu
       swept[rings.cells[first + k]] = 1;
   }
   g_free(swept);
-  g_free(rings.queue);
-  g_array_free(rings.starts, TRUE);
+  freeHoleRings(&rings);
   return going;
 }

@@ -4,6 +4,7 @@
 #include <glib.h>
 
 #include "onionPeel.h"
+#include "targetPatch.h"
 
 namespace
 {
@@ -95,23 +96,62 @@ void sampled_best(const PeelStep *peel, gint x, gint y, FieldCell *best)
                best->y + (gint32)randomBelow(&random, 2 * (guint)radius + 1) - radius, best);
 }
 
-void exhaustive_best(const PatchPair *pair, gint x, gint y, FieldCell *best)
+// Every source centre of a few rows, for one cell's exhaustive search.
+constexpr gint SCAN_TASK_ROWS = 4;
+
+struct Scan {
+  const PatchPair *pair;
+  gint x;
+  gint y;
+  const TargetPatch *patch; // the cell's, gathered
+  FieldCell *best;          // per task: the best of its rows
+};
+
+void scan_rows(guint task, void *data)
 {
-  const SourceLevel *source = pair->source;
-  for (gint sy = 0; sy < source->height; sy++)
-    for (gint sx = 0; sx < source->width; sx++)
-      try_centre(pair, x, y, sx, sy, best);
+  const Scan *scan = (const Scan *)data;
+  const SourceLevel *source = scan->pair->source;
+  FieldCell best = {-1, -1, G_MAXUINT32};
+  const gint end = MIN(source->height, (gint)(task + 1) * SCAN_TASK_ROWS);
+  for (gint sy = (gint)task * SCAN_TASK_ROWS; sy < end; sy++)
+    for (gint sx = 0; sx < source->width; sx++) {
+      const gsize s = cellIndex(source->width, sx, sy);
+      if (!source->usable[s])
+        continue;
+      const guint32 distance =
+          source->full[s]
+              ? targetPatchDistance(scan->pair, scan->patch, sx, sy, best.distance)
+              : targetPatchDistanceClipped(scan->pair, scan->patch, sx, sy, best.distance);
+      if (distance < best.distance)
+        best = FieldCell{sx, sy, distance};
+    }
+  scan->best[task] = best;
 }
 
-void fill_cell(const PeelStep *peel, gsize i, gboolean exhaustive)
+// Every source centre tried, the rows in shares on the workers; the first best in scan order
+// wins, as it would on one thread.
+gboolean exhaustive_best(PatchWork *work, const PatchPair *pair, gint x, gint y, guint64 units,
+                         FieldCell *best)
+{
+  const guint tasks = (guint)((pair->source->height + SCAN_TASK_ROWS - 1) / SCAN_TASK_ROWS);
+  FieldCell *bests = g_new(FieldCell, tasks);
+  TargetPatch patch;
+  gatherTargetPatch(pair, x, y, &patch);
+  const Scan scan = {pair, x, y, &patch, bests};
+  const gboolean done = runPatchTasks(work, tasks, scan_rows, (void *)&scan, units);
+  for (guint task = 0; done && task < tasks; task++)
+    if (bests[task].distance < best->distance)
+      *best = bests[task];
+  g_free(bests);
+  return done;
+}
+
+// Sets cell i's match to best (a drawn centre when there is none) and copies its colour; the
+// caller marks it filled.
+void set_cell(const PeelStep *peel, gsize i, FieldCell best)
 {
   const TargetLevel *target = peel->pair->target;
   const gint x = (gint)(i % (gsize)target->width), y = (gint)(i / (gsize)target->width);
-  FieldCell best = {-1, -1, G_MAXUINT32};
-  if (exhaustive)
-    exhaustive_best(peel->pair, x, y, &best);
-  else
-    sampled_best(peel, x, y, &best);
   if (best.x < 0) {
     PatchRandom random = randomAt(peel->step, x, y);
     drawUsableCentre(peel->pair->source, &random, &best.x, &best.y);
@@ -121,25 +161,77 @@ void fill_cell(const PeelStep *peel, gsize i, gboolean exhaustive)
   memcpy(target->pixels + i * count,
          peel->pair->source->pixels + cellIndex(peel->pair->source->width, best.x, best.y) * count,
          peel->pair->channels->colourCount);
-  peel->filled[i] = 1;
 }
 
-void peel_task(guint, void *data)
+void fill_sampled(const PeelStep *peel, gsize i)
+{
+  const gint width = peel->pair->target->width;
+  FieldCell best = {-1, -1, G_MAXUINT32};
+  sampled_best(peel, (gint)(i % (gsize)width), (gint)(i / (gsize)width), &best);
+  set_cell(peel, i, best);
+}
+
+// The cells in order, as one task: each sees every cell before it.
+struct Order {
+  const PeelStep *peel;
+  const gsize *cells;
+  gsize count;
+};
+
+void sampled_task(guint, void *data)
+{
+  const Order *order = (const Order *)data;
+  for (gsize k = 0; k < order->count; k++) {
+    fill_sampled(order->peel, order->cells[k]);
+    order->peel->filled[order->cells[k]] = 1;
+  }
+}
+
+// Hole cells cut off from every known cell: nothing to continue, so any source cell will do.
+void unreached_task(guint, void *data)
 {
   const PeelStep *peel = (const PeelStep *)data;
   const TargetLevel *target = peel->pair->target;
   const gsize cells = (gsize)target->width * (gsize)target->height;
+  for (gsize i = 0; i < cells; i++)
+    if (target->role[i] == CELL_HOLE && !peel->filled[i]) {
+      fill_sampled(peel, i);
+      peel->filled[i] = 1;
+    }
+}
+
+// One step per cell, in order, each searching the whole source on the workers.
+gboolean fill_exhaustive(PatchWork *work, const PeelStep *peel, const gsize *order, gsize count,
+                         guint64 units)
+{
+  const gint width = peel->pair->target->width;
+  for (gsize k = 0; k < count; k++) {
+    FieldCell best = {-1, -1, G_MAXUINT32};
+    if (!exhaustive_best(work, peel->pair, (gint)(order[k] % (gsize)width),
+                         (gint)(order[k] / (gsize)width),
+                         units * (k + 1) / count - units * k / count, &best))
+      return FALSE;
+    set_cell(peel, order[k], best);
+    peel->filled[order[k]] = 1;
+  }
+  return TRUE;
+}
+
+gboolean peel(PatchWork *work, const PeelStep *peel, guint64 units)
+{
+  const TargetLevel *target = peel->pair->target;
+  const gsize cells = (gsize)target->width * (gsize)target->height;
   gsize *order = g_new(gsize, cells);
   const gsize reached = depth_order(target, order);
-  const gboolean exhaustive =
-      (guint64)reached * peel->pair->source->usableCount <= EXHAUSTIVE_PAIRS;
-  for (gsize k = 0; k < reached; k++)
-    fill_cell(peel, order[k], exhaustive);
-  // Cut off from every known cell: nothing to continue, so any source cell will do.
-  for (gsize i = 0; i < cells; i++)
-    if (target->role[i] == CELL_HOLE && !peel->filled[i])
-      fill_cell(peel, i, FALSE);
+  gboolean done;
+  if ((guint64)reached * peel->pair->source->usableCount <= EXHAUSTIVE_PAIRS) {
+    done = fill_exhaustive(work, peel, order, reached, units);
+  } else {
+    const Order all = {peel, order, reached};
+    done = runPatchTasks(work, 1, sampled_task, (void *)&all, units);
+  }
   g_free(order);
+  return done && runPatchTasks(work, 1, unreached_task, (void *)peel, 0);
 }
 
 } // namespace
@@ -151,8 +243,8 @@ gboolean peelOnion(PatchWork *work, const PatchPair *pair, guint step, NNField *
   const gsize cells = (gsize)pair->target->width * (gsize)pair->target->height;
   guint8 *filled = g_new0(guint8, cells);
   const PatchPair peelPair = {pair->target, pair->source, pair->channels, filled};
-  PeelStep peel = {&peelPair, step, field, filled};
-  const gboolean done = runPatchTasks(work, 1, peel_task, &peel, units);
+  const PeelStep peelStep = {&peelPair, step, field, filled};
+  const gboolean done = peel(work, &peelStep, units);
   g_free(filled);
   return done;
 }

@@ -19,11 +19,12 @@ struct LevelPlan {
   guint passes;     // PatchMatch passes per round
 };
 
-// The most rounds at full scale. A fill that continues known cells needs them because each round
-// carries the edge's phase about a patch further in, and a line one pixel wide needs it exact; a
-// new texture, because where pieces of its sample meet with a seam the field moves off it only a
+// Rounds at full scale: a fill that continues known cells needs them because each round carries
+// the edge's phase about a patch further in, and a line one pixel wide needs it exact; a new
+// texture, because where pieces of its sample meet with a seam the field moves off it only a
 // little each round. A new texture also takes more rounds at its coarser levels, which lay out
-// its large structure (rows of bricks, long streaks) and cost little.
+// its large structure (rows of bricks, long streaks) and cost little. Twice these rounds and
+// more passes measured about 5 % lower in coherence (better) for twice the time.
 // A fill of more cells than this at full scale (an uncrop of a large photo) takes a quarter of
 // those rounds there: each costs as much as the whole pyramid above it, and on such a fill the
 // rounds after the first few change little.
@@ -32,10 +33,12 @@ constexpr guint64 LARGE_FILL_CELLS = 1u << 20;
 LevelPlan plan_of(guint level, guint levelCount, gboolean hasContext, guint64 fullScaleCells)
 {
   if (level + 1 == levelCount)
-    return hasContext ? LevelPlan{8, 4} : LevelPlan{24, 4};
+    return hasContext ? LevelPlan{4, 4} : LevelPlan{12, 4};
+  if (level == 0 && fullScaleCells > LARGE_FILL_CELLS)
+    return LevelPlan{4, 3};
   if (level == 0)
-    return fullScaleCells > LARGE_FILL_CELLS ? LevelPlan{4, 3} : LevelPlan{16, 3};
-  return hasContext ? LevelPlan{5, 3} : LevelPlan{10, 3};
+    return hasContext ? LevelPlan{6, 2} : LevelPlan{8, 2};
+  return hasContext ? LevelPlan{3, 3} : LevelPlan{6, 3};
 }
 
 // Steps of a level, each worth one unit per target cell: the start (onion or vote) and its
@@ -135,9 +138,11 @@ guint64 field_energy(const NNField *field)
   return energy;
 }
 
-// The most hole cells that a heal also fills at full scale alone: its onion peel runs on one
-// worker, which a hole of a few hundred pixels across keeps to about a second.
-constexpr gsize FULL_SCALE_ALONE_CELLS = 1 << 17;
+// The most hole cells that a heal also fills at full scale alone. Its onion peel draws the
+// candidates of a large hole on one worker, each cell building on the ones before it; beyond a
+// hole of about 90 x 90 pixels that costs more than the pyramid's whole run, and none of the
+// measured holes that large was better for it.
+constexpr gsize FULL_SCALE_ALONE_CELLS = 1 << 13;
 
 // Whether a heal also tries the fill at full scale alone: a hole with an edge to continue, not
 // too large, in a pyramid of more than one level. The coarse levels find the large structure of a

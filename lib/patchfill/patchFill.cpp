@@ -109,10 +109,11 @@ int patchFillWithSources(TPatchFillParameters parameters, const TFormatIndices *
   const Window corpus = grow_window(usable, MAX_PATCH_RADIUS, corpusMap, FALSE, FALSE);
   PatchProgress progress;
   initPatchProgress(&progress, 0, progressCallback, contextInfo);
-  PatchWork work = {thread_count(&parameters), cancelFlag, &progress};
+  PatchWork work = {startPatchPool(thread_count(&parameters)), cancelFlag, &progress};
   if (sources != nullptr)
     new_sources(targetMap, sources);
   fill(&parameters, indices, targetMap, corpusMap, sources, target, corpus, &work);
+  stopPatchPool(work.pool);
   clearPatchProgress(&progress);
   return IMAGE_SYNTH_SUCCESS;
 }

@@ -199,7 +199,7 @@ gboolean copyBestMatches(PatchWork *work, const PatchPair *pair, const NNField *
   // Once begun the copy runs to its end: a target half copied would be neither the caller's nor
   // the result.
   int never = 0;
-  PatchWork uninterrupted = {work->threadCount, &never, work->progress};
+  PatchWork uninterrupted = {work->pool, &never, work->progress};
   VoteStep step = {pair, field, FALSE, indices, windows, targetMap, corpusMap, sources};
   return runPatchTasks(&uninterrupted, fieldBandCount(field->height), copy_band, &step, units);
 }

@@ -9,15 +9,27 @@
 namespace
 {
 
-// What the workers of one step share: the next task to take, read and advanced atomically;
-// everything else is read-only while they run.
+// A step's tasks are handed out through one word: the step's number, its task count and the
+// next task to take. A thread takes a task only while the word still names the step it woke
+// for, so a thread that comes late to a step that has ended takes nothing of the next one, and
+// the caller waits only for the tasks, never for a thread that the system has put aside.
+constexpr guint TASK_BITS = 20;
+constexpr guint64 TASK_MASK = (1u << TASK_BITS) - 1;
+constexpr guint MAX_TASKS = (1u << TASK_BITS) - 1;
+
+guint64 claim_word(guint64 generation, guint count, guint next)
+{
+  return generation << (2 * TASK_BITS) | (guint64)count << TASK_BITS | next;
+}
+
+// What a step's tasks read: written by the caller before it publishes the step, unchanged until
+// its last task has ended.
 struct Step {
   PatchWork *work;
   guint taskCount;
   PatchTask task;
   void *data;
   guint64 units;
-  guint next;
 };
 
 guint64 units_of(const Step *step, guint task)
@@ -41,17 +53,109 @@ void report(PatchProgress *progress, guint64 units)
   unlockMutex(&progress->mutex);
 }
 
-gpointer worker(gpointer data)
+// A hint to the processor that this thread only watches a value.
+inline void relax()
 {
-  Step *step = (Step *)data;
-  std::atomic_ref<guint> next(step->next);
-  for (guint task = next.fetch_add(1); task < step->taskCount; task = next.fetch_add(1)) {
-    if (patchCancelled(step->work))
-      return nullptr;
-    step->task(task, step->data);
-    report(step->work->progress, units_of(step, task));
+#if defined(__x86_64__) || defined(__i386__)
+  __builtin_ia32_pause();
+#endif
+}
+
+} // namespace
+
+// A step of a small fill lasts microseconds, less than putting threads to sleep and waking them
+// takes: both sides first watch the counters for a while, and sleep on the conditions only when
+// nothing comes.
+struct PatchPool {
+  GMutex mutex;
+  GCond wake; // a new step, or the end
+  GCond done; // the step's last task has ended
+  GThread *threads[64];
+  guint threadCount;
+  Step step;
+  guint64 claim;      // atomic: claim_word of the current step
+  guint64 generation; // atomic: how many steps have begun
+  guint finished;     // atomic: the current step's tasks that have ended
+  gboolean quit;      // atomic
+};
+
+namespace
+{
+
+// About a few tens of microseconds of watching.
+constexpr guint WATCH_ROUNDS = 2000;
+
+// Waits until test() turns TRUE, under pool->mutex and condition once watching gave up.
+template <typename Test> void wait_for(PatchPool *pool, GCond *condition, Test test)
+{
+  for (guint round = 0; round < WATCH_ROUNDS; round++) {
+    if (test())
+      return;
+    relax();
   }
-  return nullptr;
+  lockMutex(&pool->mutex);
+  while (!test())
+    waitCondition(condition, &pool->mutex);
+  unlockMutex(&pool->mutex);
+}
+
+// Signals a condition that a waiter tests under the mutex, so that the change is not missed
+// between its test and its sleep.
+void announce(PatchPool *pool, GCond *condition)
+{
+  lockMutex(&pool->mutex);
+  g_cond_broadcast(condition);
+  unlockMutex(&pool->mutex);
+}
+
+// Takes the next task of step `generation`; FALSE once it has none left or has ended.
+gboolean take_task(PatchPool *pool, guint64 generation, guint *task, guint *count)
+{
+  std::atomic_ref<guint64> claim(pool->claim);
+  guint64 word = claim.load(std::memory_order_acquire);
+  for (;;) {
+    const guint next = (guint)(word & TASK_MASK);
+    *count = (guint)(word >> TASK_BITS & TASK_MASK);
+    if (word >> (2 * TASK_BITS) != generation || next >= *count)
+      return FALSE;
+    if (claim.compare_exchange_weak(word, word + 1, std::memory_order_acq_rel)) {
+      *task = next;
+      return TRUE;
+    }
+  }
+}
+
+void run_tasks(PatchPool *pool, guint64 generation)
+{
+  guint task, count;
+  while (take_task(pool, generation, &task, &count)) {
+    const Step *step = &pool->step;
+    if (!patchCancelled(step->work)) {
+      step->task(task, step->data);
+      report(step->work->progress, units_of(step, task));
+    }
+    if (std::atomic_ref<guint>(pool->finished).fetch_add(1, std::memory_order_acq_rel) + 1 == count)
+      announce(pool, &pool->done);
+  }
+}
+
+gpointer pool_thread(gpointer data)
+{
+  PatchPool *pool = (PatchPool *)data;
+  std::atomic_ref<guint64> generation(pool->generation);
+  std::atomic_ref<gboolean> quit(pool->quit);
+  guint64 seen = 0;
+  for (;;) {
+    wait_for(pool, &pool->wake, [&] {
+      return generation.load(std::memory_order_acquire) != seen ||
+             quit.load(std::memory_order_acquire);
+    });
+    const guint64 now = generation.load(std::memory_order_acquire);
+    if (now == seen)
+      return nullptr;
+    seen = now;
+    run_tasks(pool, seen & (G_MAXUINT64 >> (2 * TASK_BITS)));
+  }
 }
 
 } // namespace
@@ -67,15 +171,45 @@ gboolean runPatchTasks(PatchWork *work, guint taskCount, PatchTask task, void *d
     return FALSE;
   if (taskCount == 0)
     return TRUE;
-  Step step = {work, taskCount, task, data, units, 0};
-  const guint threads = CLAMP(work->threadCount, 1u, taskCount);
-  GThread *workers[64];
-  const guint count = MIN(threads, (guint)G_N_ELEMENTS(workers));
-  for (guint t = 0; t < count; t++)
-    workers[t] = g_thread_new("texloom-patch", worker, &step);
-  for (guint t = 0; t < count; t++)
-    g_thread_join(workers[t]);
+  g_assert(taskCount <= MAX_TASKS);
+  PatchPool *pool = work->pool;
+  std::atomic_ref<guint64> generation(pool->generation);
+  std::atomic_ref<guint> finished(pool->finished);
+  const guint64 number = generation.load(std::memory_order_relaxed) + 1;
+  pool->step = Step{work, taskCount, task, data, units};
+  finished.store(0, std::memory_order_relaxed);
+  std::atomic_ref<guint64>(pool->claim)
+      .store(claim_word(number & (G_MAXUINT64 >> (2 * TASK_BITS)), taskCount, 0),
+             std::memory_order_release);
+  generation.store(number, std::memory_order_release);
+  announce(pool, &pool->wake);
+  wait_for(pool, &pool->done,
+           [&] { return finished.load(std::memory_order_acquire) == taskCount; });
   return !patchCancelled(work);
+}
+
+PatchPool *startPatchPool(guint threadCount)
+{
+  PatchPool *pool = g_new0(PatchPool, 1);
+  g_mutex_init(&pool->mutex);
+  g_cond_init(&pool->wake);
+  g_cond_init(&pool->done);
+  pool->threadCount = CLAMP(threadCount, 1u, (guint)G_N_ELEMENTS(pool->threads));
+  for (guint t = 0; t < pool->threadCount; t++)
+    pool->threads[t] = g_thread_new("texloom-patch", pool_thread, pool);
+  return pool;
+}
+
+void stopPatchPool(PatchPool *pool)
+{
+  std::atomic_ref<gboolean>(pool->quit).store(TRUE, std::memory_order_release);
+  announce(pool, &pool->wake);
+  for (guint t = 0; t < pool->threadCount; t++)
+    g_thread_join(pool->threads[t]);
+  g_cond_clear(&pool->done);
+  g_cond_clear(&pool->wake);
+  g_mutex_clear(&pool->mutex);
+  g_free(pool);
 }
 
 void initPatchProgress(PatchProgress *progress, guint64 total, void (*callback)(int, void *),

@@ -1,6 +1,6 @@
 // The workers of the patch fill: each step of the fill is a list of independent tasks (bands
-// of rows, mostly) that a fixed number of threads take one at a time, with the cancel flag
-// polled before every task and progress counted as tasks end.
+// of rows, mostly) that a fixed set of threads, started once for the whole fill, take one at a
+// time, with the cancel flag polled before every task and progress counted as tasks end.
 #pragma once
 
 #include <glib.h>
@@ -16,8 +16,10 @@ struct PatchProgress {
   void *context;
 };
 
+struct PatchPool;
+
 struct PatchWork {
-  guint threadCount;
+  PatchPool *pool;
   int *cancelFlag;
   PatchProgress *progress;
 };
@@ -25,11 +27,17 @@ struct PatchWork {
 // One task of a step: task index, the step's data.
 typedef void (*PatchTask)(guint task, void *data);
 
-// Runs task(0 .. taskCount - 1, data) on min(threadCount, taskCount) new threads, never on the
-// calling thread, and returns once all have ended: every task writes only what its index owns,
-// so the tasks may run in any order and on any thread. The step counts as `units` of progress,
-// spread over its tasks. FALSE when the cancel flag stopped it: tasks not yet started are
-// then skipped.
+// Starts threadCount threads (1 to 64) that wait for steps; stopPatchPool ends and joins them.
+// A fill makes one pool and hands it to every step: a fill of a small hole takes thousands of
+// steps, and starting threads for each would cost more than their work.
+PatchPool *startPatchPool(guint threadCount);
+void stopPatchPool(PatchPool *pool);
+
+// Runs task(0 .. taskCount - 1, data) on the pool's threads, never on the calling thread, and
+// returns once all have ended: every task writes only what its index owns, so the tasks may run
+// in any order and on any thread. The step counts as `units` of progress, spread over its tasks.
+// FALSE when the cancel flag stopped it: tasks not yet started are then skipped. One step at a
+// time: only the thread that started the pool calls it.
 gboolean runPatchTasks(PatchWork *work, guint taskCount, PatchTask task, void *data, guint64 units);
 // TRUE once the caller has asked to stop.
 gboolean patchCancelled(const PatchWork *work);
