@@ -83,7 +83,9 @@ gboolean sweepInwards(PatchWork *work, const PatchPair *pair, NNField *field, gu
   const gsize total = (gsize)pair->target->width * (gsize)pair->target->height;
   // A swept cell's match is what its neighbours take from; its colour counts in their distance.
   guint8 *swept = g_new0(guint8, total);
-  const PatchPair sweepPair = {pair->target, pair->source, pair->channels, swept};
+  PatchChannels colourOnly;
+  withoutFeatures(pair->channels, &colourOnly);
+  const PatchPair sweepPair = {pair->target, pair->source, &colourOnly, swept};
   gboolean going = TRUE;
   const guint ringCount = holeRingCount(&rings);
   for (guint r = 0; going && r < ringCount; r++) {

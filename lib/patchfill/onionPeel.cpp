@@ -242,7 +242,9 @@ gboolean peelOnion(PatchWork *work, const PatchPair *pair, guint step, NNField *
   g_assert(pair->filled == nullptr);
   const gsize cells = (gsize)pair->target->width * (gsize)pair->target->height;
   guint8 *filled = g_new0(guint8, cells);
-  const PatchPair peelPair = {pair->target, pair->source, pair->channels, filled};
+  PatchChannels colourOnly;
+  withoutFeatures(pair->channels, &colourOnly);
+  const PatchPair peelPair = {pair->target, pair->source, &colourOnly, filled};
   const PeelStep peelStep = {&peelPair, step, field, filled};
   const gboolean done = peel(work, &peelStep, units);
   g_free(filled);

@@ -62,7 +62,7 @@ inline guint32 patchDistanceGeneral(const PatchPair *pair, gint tx, gint ty, gin
       // An unfilled hole cell still has its map channels, which say what belongs there.
       const guint first =
           target->role[t] == CELL_HOLE && pair->filled != nullptr && !pair->filled[t]
-              ? pair->channels->colourCount
+              ? pair->channels->appearanceCount
               : 0;
       if (first == count)
         continue;

@@ -9,6 +9,7 @@
 #include "inwardSweep.h"
 #include "onionPeel.h"
 #include "patchDriver.h"
+#include "patchFeatures.h"
 #include "patchSearch.h"
 
 namespace
@@ -72,6 +73,13 @@ gboolean has_known_cell(const TargetLevel *target)
   return FALSE;
 }
 
+// The features of a level's hole after its colour has changed; always TRUE.
+gboolean refreshed(const PatchRun *run, guint level)
+{
+  targetFeatures(run->channels, &run->pyramid.target[level]);
+  return TRUE;
+}
+
 // The field of a level before its rounds: from the onion peel, or pasted pieces for a new
 // texture, at the coarsest level, inherited below; the hole then voted from it and the field
 // measured on the result.
@@ -99,7 +107,7 @@ gboolean start_level(PatchWork *work, const PatchRun *run, guint level, const NN
     going = voteField(work, &pair, field, FALSE, units) &&
             (!has_known_cell(target) || sweepInwards(work, &pair, field, units));
   }
-  return going && measureField(work, &pair, field, units);
+  return going && refreshed(run, level) && measureField(work, &pair, field, units);
 }
 
 // Between rounds the hole takes the mean of its covering patches' votes: where they disagree
@@ -121,8 +129,8 @@ gboolean run_rounds(PatchWork *work, const PatchRun *run, guint level, guint lev
       going = searchField(work, &pair, pass, step_key(level, round, pass), field, units);
     }
     if (going && round + 1 < plan.iterations)
-      going =
-          voteField(work, &pair, field, FALSE, units) && measureField(work, &pair, field, units);
+      going = voteField(work, &pair, field, FALSE, units) && refreshed(run, level) &&
+              measureField(work, &pair, field, units);
   }
   return going;
 }

@@ -5,6 +5,7 @@
 #include "engineCells.h"
 #include "mapIndex.h"
 #include "patchDriver.h"
+#include "patchFeatures.h"
 #include "patchFill.h"
 
 namespace
@@ -50,12 +51,38 @@ guint thread_count(const TPatchFillParameters *parameters)
   return parameters->threadCount != 0 ? parameters->threadCount : (guint)g_get_num_processors();
 }
 
+// The most cells of a fill's window that takes the texture features into its distance: they add
+// two channels to every cell of every level and a third to the time of a search.
+constexpr guint64 FEATURE_FILL_CELLS = 1u << 20;
+
+// Whether the distance takes the texture features: for a heal, a fill that continues known cells
+// without wrapping. Measured, they bring the heal of a smooth photograph from 1.9 to 1.5 times the
+// coherence of G'MIC's and lower it on most holes; on renders and tiling bands they made it
+// worse, and they cost a third more time.
+gboolean wants_features(const TFormatIndices *indices, const Map *targetMap, Window target,
+                        gboolean wraps)
+{
+  if (wraps || (guint64)target.width * (guint64)target.height > FEATURE_FILL_CELLS)
+    return FALSE;
+  for (gint y = 0; y < target.height; y++)
+    for (gint x = 0; x < target.width; x++) {
+      const Coordinates at = {target.origin.x + x, target.origin.y + y};
+      if (!isSelectedTarget(at, targetMap) && not_transparent_image(at, indices, targetMap))
+        return TRUE;
+    }
+  return FALSE;
+}
+
 // The fill proper, on checked maps and their windows.
 void fill(const TPatchFillParameters *parameters, const TFormatIndices *indices, Map *targetMap,
           const Map *corpusMap, Map *sources, Window target, Window corpus, PatchWork *work)
 {
   PatchChannels channels;
-  preparePatchChannels(indices, parameters->mapWeight, &channels);
+  preparePatchChannels(indices, parameters->mapWeight,
+                       wants_features(indices, targetMap, target,
+                                      parameters->isMakeSeamlesslyTileableHorizontally != 0 ||
+                                          parameters->isMakeSeamlesslyTileableVertically != 0),
+                       &channels);
   PatchRun run = {{},        &channels, indices, {target.origin, corpus.origin},
                   targetMap, corpusMap, sources};
   targetLevelFromMap(indices, &channels, targetMap, target.origin, target.width, target.height,
@@ -64,6 +91,10 @@ void fill(const TPatchFillParameters *parameters, const TFormatIndices *indices,
   sourceLevelFromMap(indices, &channels, corpusMap, corpus.origin, corpus.width, corpus.height,
                      run.pyramid.target[0].radius, &run.pyramid.source[0]);
   buildPyramid(&channels, &run.pyramid);
+  for (guint level = 0; level < run.pyramid.levelCount; level++) {
+    sourceFeatures(&channels, &run.pyramid.source[level]);
+    targetFeatures(&channels, &run.pyramid.target[level]);
+  }
   work->progress->total = patchRunUnits(&run.pyramid);
   runPatchLevels(work, &run);
   freePyramid(&run.pyramid);

@@ -14,12 +14,15 @@
 constexpr guint COLOUR_WEIGHT = 4;
 constexpr double FULL_MAP_WEIGHT = 16.0;
 
-void preparePatchChannels(const TFormatIndices *indices, double mapWeight, PatchChannels *channels)
+void preparePatchChannels(const TFormatIndices *indices, double mapWeight, gboolean features,
+                          PatchChannels *channels)
 {
   *channels = {};
   channels->colourCount = indices->img_match_bpp;
-  channels->count = channels->colourCount;
-  for (guint c = 0; c < channels->colourCount; c++)
+  channels->featureCount = features ? FEATURE_CHANNELS : 0;
+  channels->appearanceCount = channels->colourCount + channels->featureCount;
+  channels->count = channels->appearanceCount;
+  for (guint c = 0; c < channels->appearanceCount; c++)
     channels->weight[c] = COLOUR_WEIGHT;
   const double weight = std::isnan(mapWeight) ? 0.0 : CLAMP(mapWeight, 0.0, 1.0);
   const guint mapWeightInteger = (guint)std::lround(weight * FULL_MAP_WEIGHT);
@@ -28,16 +31,26 @@ void preparePatchChannels(const TFormatIndices *indices, double mapWeight, Patch
       channels->weight[channels->count++] = mapWeightInteger;
   }
   g_assert(channels->count <= MAX_PATCH_CHANNELS);
-  channels->uniform = channels->count == channels->colourCount;
+  channels->uniform = channels->count == channels->appearanceCount;
+}
+
+void withoutFeatures(const PatchChannels *channels, PatchChannels *colourOnly)
+{
+  *colourOnly = *channels;
+  for (guint c = channels->colourCount; c < channels->appearanceCount; c++)
+    colourOnly->weight[c] = 0;
+  colourOnly->uniform = channels->featureCount == 0 && channels->uniform;
 }
 
 static void copy_channels(const TFormatIndices *indices, const PatchChannels *channels,
                           const Pixelel *cell, guint8 *pixel)
 {
   memcpy(pixel, cell + 1, channels->colourCount);
-  if (channels->count > channels->colourCount)
-    memcpy(pixel + channels->colourCount, cell + indices->map_start_bip,
-           channels->count - channels->colourCount);
+  // The features are computed from the level's colour once it is made.
+  memset(pixel + channels->colourCount, 0, channels->featureCount);
+  if (channels->count > channels->appearanceCount)
+    memcpy(pixel + channels->appearanceCount, cell + indices->map_start_bip,
+           channels->count - channels->appearanceCount);
 }
 
 void targetLevelFromMap(const TFormatIndices *indices, const PatchChannels *channels,

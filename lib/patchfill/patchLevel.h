@@ -16,7 +16,9 @@ constexpr gint CONTINUING_PATCH_RADIUS = 4;
 constexpr gint NEW_TEXTURE_PATCH_RADIUS = 3;
 constexpr gint MAX_PATCH_RADIUS = CONTINUING_PATCH_RADIUS;
 constexpr gint MAX_PATCH_AREA = (2 * MAX_PATCH_RADIUS + 1) * (2 * MAX_PATCH_RADIUS + 1);
-constexpr guint MAX_PATCH_CHANNELS = 6;
+// Colour (up to three), the two texture features, and the map channels (up to three).
+constexpr guint FEATURE_CHANNELS = 2;
+constexpr guint MAX_PATCH_CHANNELS = 8;
 
 // A target cell's role.
 enum CellRole : guint8 {
@@ -25,10 +27,13 @@ enum CellRole : guint8 {
   CELL_HOLE = 2,  // to fill
 };
 
-// The channels compared and how much each weighs in a patch distance.
+// The channels compared and how much each weighs in a patch distance: colour, the texture
+// features that the colour implies (patchFeatures.h), then the map channels.
 struct PatchChannels {
-  guint count;       // colour first, then maps
-  guint colourCount; // the first colourCount channels are colour
+  guint count;           // all of them
+  guint colourCount;     // the first colourCount channels are colour
+  guint featureCount;    // then featureCount features: 0 or FEATURE_CHANNELS
+  guint appearanceCount; // colourCount + featureCount: what a cell not yet filled lacks
   guint weight[MAX_PATCH_CHANNELS];
   gboolean uniform; // every weight is the same: the distance is a plain sum of squares
 };
@@ -55,8 +60,13 @@ struct SourceLevel {
   gint radius; // of a patch
 };
 
-// The channels of a layout: colour, and the map channels when mapWeight is positive.
-void preparePatchChannels(const TFormatIndices *indices, double mapWeight, PatchChannels *channels);
+// The channels of a layout: colour, the texture features when asked for, and the map channels
+// when mapWeight is positive.
+void preparePatchChannels(const TFormatIndices *indices, double mapWeight, gboolean features,
+                          PatchChannels *channels);
+// The same channels with the features weighing nothing, for a fill whose hole cells take their
+// colour one at a time and so have no features yet.
+void withoutFeatures(const PatchChannels *channels, PatchChannels *colourOnly);
 
 // The window of targetMap from origin, width x height cells, as a level; its patches take the
 // radius that its roles call for (patchRadiusFor).

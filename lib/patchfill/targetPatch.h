@@ -34,7 +34,7 @@ inline void gatherTargetPatch(const PatchPair *pair, gint tx, gint ty, TargetPat
           continue;
         const guint first =
             target->role[t] == CELL_HOLE && pair->filled != nullptr && !pair->filled[t]
-                ? pair->channels->colourCount
+                ? pair->channels->appearanceCount
                 : 0;
         if (first == count)
           continue;
