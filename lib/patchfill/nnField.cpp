@@ -41,8 +41,9 @@ void measure_band(guint task, void *data)
 {
   MeasureStep *step = (MeasureStep *)data;
   NNField *field = step->field;
-  const gint end = MIN(field->height, (gint)(task + 1) * FIELD_BAND_ROWS);
-  for (gint y = (gint)task * FIELD_BAND_ROWS; y < end; y++) {
+  const gint rows = fieldBandRows(field->height);
+  const gint end = MIN(field->height, (gint)(task + 1) * rows);
+  for (gint y = (gint)task * rows; y < end; y++) {
     for (gint x = 0; x < field->width; x++) {
       const gsize i = cellIndex(field->width, x, y);
       if (field->active[i])

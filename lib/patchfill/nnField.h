@@ -10,13 +10,23 @@
 #include "patchRandom.h"
 #include "patchWorkers.h"
 
-// The rows of one task of a step that works band by band. Fixed, whatever the thread count,
-// so that the bands, and with them the results, do not depend on it.
-constexpr gint FIELD_BAND_ROWS = 16;
+// The rows of one task of a step that works band by band: set by the level's height alone,
+// whatever the thread count, so that the bands, and with them the results, do not depend on it.
+// A level of a few dozen rows still gives the workers a dozen tasks; measured, the narrower bands
+// of a small level also lay out a new texture better: a match spreads through a band along its
+// rows in one pass, but between bands only from pass to pass, so fewer regions settle on their
+// own alignment before they meet.
+constexpr gint SMALL_LEVEL_ROWS = 128;
+
+inline gint fieldBandRows(gint height)
+{
+  return height <= SMALL_LEVEL_ROWS ? 4 : 16;
+}
 
 inline guint fieldBandCount(gint height)
 {
-  return (guint)((height + FIELD_BAND_ROWS - 1) / FIELD_BAND_ROWS);
+  const gint rows = fieldBandRows(height);
+  return (guint)((height + rows - 1) / rows);
 }
 
 struct FieldCell {

@@ -83,8 +83,8 @@ gboolean refreshed(const PatchRun *run, guint level)
 // The field of a level before its rounds: from the onion peel, or pasted pieces for a new
 // texture, at the coarsest level, inherited below; the hole then voted from it and the field
 // measured on the result.
-gboolean start_level(PatchWork *work, const PatchRun *run, guint level, const NNField *coarser,
-                     NNField *field)
+gboolean start_level(PatchWork *work, const PatchRun *run, guint level, guint trial,
+                     const NNField *coarser, NNField *field)
 {
   const TargetLevel *target = &run->pyramid.target[level];
   const SourceLevel *source = &run->pyramid.source[level];
@@ -93,17 +93,17 @@ gboolean start_level(PatchWork *work, const PatchRun *run, guint level, const NN
   newField(target, field);
   gboolean going;
   if (coarser == nullptr && has_known_cell(target)) {
-    randomField(source, step_key(level, 63, 0), field);
-    going = peelOnion(work, &pair, step_key(level, 63, 1), field, units);
+    randomField(source, step_key(level + MAX_PATCH_LEVELS * trial, 63, 0), field);
+    going = peelOnion(work, &pair, step_key(level + MAX_PATCH_LEVELS * trial, 63, 1), field, units);
   } else if (coarser == nullptr) {
     // Nothing to continue: a new texture starts from a match drawn for each cell, copied, not
     // averaged, which would start it from a flat mean that flat source patches then match best.
     // Pasted pieces of the sample would keep their straight seams to the end where the sample
     // is mostly smooth: the patches across such a seam match each side about equally badly.
-    randomField(source, step_key(level, 63, 0), field);
+    randomField(source, step_key(level + MAX_PATCH_LEVELS * trial, 63, 0), field);
     going = voteField(work, &pair, field, TRUE, units);
   } else {
-    inheritField(coarser, source, step_key(level, 63, 2), field);
+    inheritField(coarser, source, step_key(level + MAX_PATCH_LEVELS * trial, 63, 2), field);
     going = voteField(work, &pair, field, FALSE, units) &&
             (!has_known_cell(target) || sweepInwards(work, &pair, field, units));
   }
@@ -116,7 +116,7 @@ gboolean start_level(PatchWork *work, const PatchRun *run, guint level, const NN
 // last step copies.
 // The rounds of a level of a pyramid of levelCount levels.
 gboolean run_rounds(PatchWork *work, const PatchRun *run, guint level, guint levelCount,
-                    NNField *field)
+                    guint trial, NNField *field)
 {
   const PatchPair pair = {&run->pyramid.target[level], &run->pyramid.source[level], run->channels,
                           nullptr};
@@ -126,13 +126,28 @@ gboolean run_rounds(PatchWork *work, const PatchRun *run, guint level, guint lev
   gboolean going = TRUE;
   for (guint round = 0; going && round < plan.iterations; round++) {
     for (guint pass = 0; going && pass < plan.passes; pass++) {
-      going = searchField(work, &pair, pass, step_key(level, round, pass), field, units);
+      going = searchField(work, &pair, pass,
+                          step_key(level + MAX_PATCH_LEVELS * trial, round, pass), field, units);
     }
     if (going && round + 1 < plan.iterations)
       going = voteField(work, &pair, field, FALSE, units) && refreshed(run, level) &&
               measureField(work, &pair, field, units);
   }
   return going;
+}
+
+// A new texture's layout is set at its coarsest level, from a field drawn at random; a draw can
+// end with two pieces of a regular sample meeting out of phase, a seam that no later round
+// moves. The coarsest level is small, so it is laid out from several draws, and the field with
+// the lowest energy is kept. Measured on the renders, four draws gave 0.76 times the coherence
+// of G'MIC's and eight 0.66, for about a tenth more time.
+constexpr guint NEW_TEXTURE_TRIALS = 8;
+
+guint trials_of(const PatchPyramid *pyramid, guint level)
+{
+  return level + 1 == pyramid->levelCount && !has_known_cell(&pyramid->target[0])
+             ? NEW_TEXTURE_TRIALS
+             : 1;
 }
 
 // The sum of the distances of the active cells to their matches: what the rounds lower.
@@ -172,7 +187,7 @@ gboolean tries_full_scale_alone(const PatchPyramid *pyramid)
 // The field at full scale from an onion peel and the rounds of a one-level pyramid.
 gboolean run_full_scale_alone(PatchWork *work, const PatchRun *run, NNField *field)
 {
-  return start_level(work, run, 0, nullptr, field) && run_rounds(work, run, 0, 1, field);
+  return start_level(work, run, 0, 0, nullptr, field) && run_rounds(work, run, 0, 1, 0, field);
 }
 
 gboolean finish(PatchWork *work, PatchRun *run, const NNField *field)
@@ -190,7 +205,7 @@ guint64 patchRunUnits(const PatchPyramid *pyramid)
   const guint64 fullScaleCells = cells_of(&pyramid->target[0]);
   for (guint level = 0; level < pyramid->levelCount; level++)
     units +=
-        cells_of(&pyramid->target[level]) *
+        cells_of(&pyramid->target[level]) * trials_of(pyramid, level) *
         steps_of(level, pyramid->levelCount, has_known_cell(&pyramid->target[0]), fullScaleCells);
   // The full scale alone, without a second final copy.
   if (tries_full_scale_alone(pyramid))
@@ -202,10 +217,18 @@ gboolean runPatchLevels(PatchWork *work, PatchRun *run)
 {
   NNField coarser = {};
   gboolean going = TRUE;
-  for (guint level = run->pyramid.levelCount; going && level-- > 0;) {
-    NNField field;
-    going = start_level(work, run, level, coarser.cells != nullptr ? &coarser : nullptr, &field) &&
-            run_rounds(work, run, level, run->pyramid.levelCount, &field);
+  const guint levels = run->pyramid.levelCount;
+  for (guint level = levels; going && level-- > 0;) {
+    NNField field = {};
+    for (guint trial = 0; going && trial < trials_of(&run->pyramid, level); trial++) {
+      NNField tried;
+      going = start_level(work, run, level, trial, coarser.cells != nullptr ? &coarser : nullptr,
+                          &tried) &&
+              run_rounds(work, run, level, levels, trial, &tried);
+      if (field.cells == nullptr || field_energy(&tried) < field_energy(&field))
+        std::swap(tried, field);
+      freeField(&tried);
+    }
     freeField(&coarser);
     coarser = field;
   }

@@ -14,24 +14,26 @@ namespace
 struct BandEdges {
   FieldCell *cells;
   gint width;
+  gint rows; // of a band
 };
 
-gsize edge_slot(gint y)
+gsize edge_slot(const BandEdges *edges, gint y)
 {
-  const gint band = y / FIELD_BAND_ROWS;
-  return (gsize)(2 * band + (y == band * FIELD_BAND_ROWS ? 0 : 1));
+  const gint band = y / edges->rows;
+  return (gsize)(2 * band + (y == band * edges->rows ? 0 : 1));
 }
 
 void copy_edges(const NNField *field, BandEdges *edges)
 {
   const guint bands = fieldBandCount(field->height);
   edges->width = field->width;
+  edges->rows = fieldBandRows(field->height);
   edges->cells = g_new(FieldCell, (gsize)bands * 2 * field->width);
   for (guint band = 0; band < bands; band++) {
-    const gint first = (gint)band * FIELD_BAND_ROWS;
-    const gint last = MIN(field->height, first + FIELD_BAND_ROWS) - 1;
+    const gint first = (gint)band * edges->rows;
+    const gint last = MIN(field->height, first + edges->rows) - 1;
     for (const gint y : {first, last})
-      memcpy(edges->cells + edge_slot(y) * field->width,
+      memcpy(edges->cells + edge_slot(edges, y) * field->width,
              field->cells + cellIndex(field->width, 0, y), field->width * sizeof(FieldCell));
   }
 }
@@ -75,9 +77,10 @@ void propagate(const SearchStep *step, const Band &band, gint x, gint y, gint dx
   if (!step->field->active[q])
     return;
   // A neighbour across the band's edge is always an edge row of the next band.
-  const FieldCell match = qy >= band.first && qy < band.end
-                              ? step->field->cells[q]
-                              : step->edges.cells[edge_slot(qy) * step->edges.width + qx];
+  const FieldCell match =
+      qy >= band.first && qy < band.end
+          ? step->field->cells[q]
+          : step->edges.cells[edge_slot(&step->edges, qy) * step->edges.width + qx];
   try_candidate(step->pair, x, y, match.x + dx, match.y + dy, best);
 }
 
@@ -110,8 +113,8 @@ void search_band(guint task, void *data)
 {
   const SearchStep *step = (const SearchStep *)data;
   const NNField *field = step->field;
-  const Band band = {(gint)task * FIELD_BAND_ROWS,
-                     MIN(field->height, (gint)(task + 1) * FIELD_BAND_ROWS)};
+  const gint rows = step->edges.rows;
+  const Band band = {(gint)task * rows, MIN(field->height, (gint)(task + 1) * rows)};
   for (gint row = 0; row < band.end - band.first; row++) {
     const gint y = step->forward ? band.first + row : band.end - 1 - row;
     for (gint column = 0; column < field->width; column++)

@@ -4,7 +4,7 @@
 
 #include "nnField.h"
 
-// One pass over the field, in bands of FIELD_BAND_ROWS rows on the workers: forward (left to
+// One pass over the field, in bands of fieldBandRows rows on the workers: forward (left to
 // right, top to bottom) on even passIndex, backward on odd. Within its band a task propagates
 // what it has just found; across a band's edge it reads the field as it stood before the pass
 // (a copy of the bands' first and last rows), so the result does not depend on which band ran

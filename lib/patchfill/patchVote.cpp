@@ -148,8 +148,9 @@ void vote_band(guint task, void *data)
 {
   const VoteStep *step = (const VoteStep *)data;
   const TargetLevel *target = step->pair->target;
-  const gint end = MIN(target->height, (gint)(task + 1) * FIELD_BAND_ROWS);
-  for (gint y = (gint)task * FIELD_BAND_ROWS; y < end; y++)
+  const gint rows = fieldBandRows(target->height);
+  const gint end = MIN(target->height, (gint)(task + 1) * rows);
+  for (gint y = (gint)task * rows; y < end; y++)
     for (gint x = 0; x < target->width; x++)
       if (target->role[cellIndex(target->width, x, y)] != CELL_HOLE)
         continue;
@@ -164,8 +165,9 @@ void copy_band(guint task, void *data)
 {
   const VoteStep *step = (const VoteStep *)data;
   const TargetLevel *target = step->pair->target;
-  const gint end = MIN(target->height, (gint)(task + 1) * FIELD_BAND_ROWS);
-  for (gint y = (gint)task * FIELD_BAND_ROWS; y < end; y++) {
+  const gint rows = fieldBandRows(target->height);
+  const gint end = MIN(target->height, (gint)(task + 1) * rows);
+  for (gint y = (gint)task * rows; y < end; y++) {
     for (gint x = 0; x < target->width; x++) {
       if (target->role[cellIndex(target->width, x, y)] != CELL_HOLE)
         continue;
