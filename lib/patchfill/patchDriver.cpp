@@ -184,10 +184,28 @@ gboolean tries_full_scale_alone(const PatchPyramid *pyramid)
   return holes <= FULL_SCALE_ALONE_CELLS;
 }
 
-// The field at full scale from an onion peel and the rounds of a one-level pyramid.
-gboolean run_full_scale_alone(PatchWork *work, const PatchRun *run, NNField *field)
+// The levels from top down to full scale, top starting afresh: the field they end with.
+gboolean run_from(PatchWork *work, const PatchRun *run, guint top, NNField *out)
 {
-  return start_level(work, run, 0, 0, nullptr, field) && run_rounds(work, run, 0, 1, 0, field);
+  NNField coarser = {};
+  gboolean going = TRUE;
+  for (guint level = top + 1; going && level-- > 0;) {
+    NNField field = {};
+    const guint trials = top + 1 == run->pyramid.levelCount ? trials_of(&run->pyramid, level) : 1;
+    for (guint trial = 0; going && trial < trials; trial++) {
+      NNField tried;
+      going = start_level(work, run, level, trial, coarser.cells != nullptr ? &coarser : nullptr,
+                          &tried) &&
+              run_rounds(work, run, level, top + 1, trial, &tried);
+      if (field.cells == nullptr || field_energy(&tried) < field_energy(&field))
+        std::swap(tried, field);
+      freeField(&tried);
+    }
+    freeField(&coarser);
+    coarser = field;
+  }
+  *out = coarser;
+  return going;
 }
 
 gboolean finish(PatchWork *work, PatchRun *run, const NNField *field)
@@ -215,34 +233,20 @@ guint64 patchRunUnits(const PatchPyramid *pyramid)
 
 gboolean runPatchLevels(PatchWork *work, PatchRun *run)
 {
-  NNField coarser = {};
-  gboolean going = TRUE;
   const guint levels = run->pyramid.levelCount;
-  for (guint level = levels; going && level-- > 0;) {
-    NNField field = {};
-    for (guint trial = 0; going && trial < trials_of(&run->pyramid, level); trial++) {
-      NNField tried;
-      going = start_level(work, run, level, trial, coarser.cells != nullptr ? &coarser : nullptr,
-                          &tried) &&
-              run_rounds(work, run, level, levels, trial, &tried);
-      if (field.cells == nullptr || field_energy(&tried) < field_energy(&field))
-        std::swap(tried, field);
-      freeField(&tried);
-    }
-    freeField(&coarser);
-    coarser = field;
-  }
+  NNField best = {};
+  gboolean going = run_from(work, run, levels - 1, &best);
   if (going && tries_full_scale_alone(&run->pyramid)) {
     // The copy reads only the field and the source, so the target's pixels may be the last
     // run's whichever field is kept. A tie keeps the pyramid's.
-    NNField alone;
-    going = run_full_scale_alone(work, run, &alone);
-    if (going && field_energy(&alone) < field_energy(&coarser))
-      std::swap(alone, coarser);
+    NNField alone = {};
+    going = run_from(work, run, 0, &alone);
+    if (going && field_energy(&alone) < field_energy(&best))
+      std::swap(alone, best);
     freeField(&alone);
   }
   if (going)
-    going = finish(work, run, &coarser);
-  freeField(&coarser);
+    going = finish(work, run, &best);
+  freeField(&best);
   return going;
 }
