@@ -59,9 +59,12 @@ void newField(const TargetLevel *target, NNField *field)
 {
   const gsize cells = (gsize)target->width * (gsize)target->height;
   *field = {target->width, target->height, g_new(FieldCell, cells), g_new0(guint8, cells), 0};
-  for (gsize i = 0; i < cells; i++)
-    field->cells[i] = FieldCell{-1, -1, G_MAXUINT32};
   mark_active(target, field);
+  // Only active cells are ever read: the cells of a large known middle stay untouched, and so
+  // take no memory.
+  for (gsize i = 0; i < cells; i++)
+    if (field->active[i])
+      field->cells[i] = FieldCell{-1, -1, G_MAXUINT32};
 }
 
 void freeField(NNField *field)
@@ -108,7 +111,8 @@ void inheritField(const NNField *coarse, const SourceLevel *source, guint step, 
       if (!field->active[i])
         continue;
       const gint cx = MIN(x / 2, coarse->width - 1), cy = MIN(y / 2, coarse->height - 1);
-      const FieldCell above = coarse->cells[cellIndex(coarse->width, cx, cy)];
+      const gsize a = cellIndex(coarse->width, cx, cy);
+      const FieldCell above = coarse->active[a] ? coarse->cells[a] : FieldCell{-1, -1, 0};
       const gint sx = 2 * above.x + x % 2, sy = 2 * above.y + y % 2;
       FieldCell *cell = &field->cells[i];
       cell->distance = G_MAXUINT32;

@@ -38,8 +38,8 @@ struct FieldCell {
 struct NNField {
   gint width; // the target level's
   gint height;
-  FieldCell *cells;
-  guint8 *active; // per target cell: its patch touches a hole cell, so it has a match
+  FieldCell *cells; // only the active ones hold a value
+  guint8 *active;   // per target cell: its patch touches a hole cell, so it has a match
   guint activeCount;
 };
 
