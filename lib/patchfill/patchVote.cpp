@@ -44,25 +44,65 @@ gboolean matched_cell(const VoteStep *step, gint x, gint y, gint dx, gint dy, gs
 }
 
 // One covering patch's say on a cell: the source cell it puts there, as an offset from the
-// cell, and its distance.
+// cell.
 struct Say {
   gint32 dx;
   gint32 dy;
-  guint32 distance;
 };
 
-gboolean first_say(const Say *says, guint i)
+// The say that more than half of the says agree with, or count when none has so many. In a
+// coherent region the first say already does.
+guint majority_of(const Say *says, guint count)
 {
-  for (guint j = 0; j < i; j++)
-    if (says[j].dx == says[i].dx && says[j].dy == says[i].dy)
-      return FALSE;
-  return TRUE;
+  for (guint i = 0; i < count; i++) {
+    guint votes = 0;
+    for (guint j = 0; j < count; j++)
+      votes += says[j].dx == says[i].dx && says[j].dy == says[i].dy;
+    if (2 * votes > count)
+      return i;
+  }
+  return count;
 }
 
-// The offset that most covering patches agree on, the least distance among them breaking ties,
-// then the first in scan order: a region copied with one offset keeps a thin line whole, where
-// each cell's own best patch may be a cell off its neighbours'. The cell's own patch, whose
-// centre is always usable, when no other offers a usable cell.
+// The say whose source cell's colour lies nearest the mean of all the says' colours, the first
+// in scan order among equals.
+guint nearest_mean_of(const VoteStep *step, gint x, gint y, const Say *says, guint count)
+{
+  const SourceLevel *source = step->pair->source;
+  const guint channels = step->pair->channels->count;
+  const guint colours = step->pair->channels->colourCount;
+  const guint8 *colour[MAX_PATCH_AREA];
+  guint sum[MAX_PATCH_CHANNELS] = {};
+  for (guint i = 0; i < count; i++) {
+    colour[i] =
+        source->pixels + cellIndex(source->width, x + says[i].dx, y + says[i].dy) * channels;
+    for (guint c = 0; c < colours; c++)
+      sum[c] += colour[i][c];
+  }
+  guint nearest = 0;
+  guint64 least = G_MAXUINT64;
+  for (guint i = 0; i < count; i++) {
+    // Distances to the mean, times count, so that they stay whole numbers.
+    guint64 distance = 0;
+    for (guint c = 0; c < colours; c++) {
+      const gint64 d = (gint64)colour[i][c] * count - (gint64)sum[c];
+      distance += (guint64)(d * d);
+    }
+    if (distance < least) {
+      least = distance;
+      nearest = i;
+    }
+  }
+  return nearest;
+}
+
+// The source cell that the covering patches put on (x, y). Where more than half of them agree,
+// their offset: a region copied with one offset keeps a thin line whole, where each cell's own
+// best patch may be a cell off its neighbours'. Where they do not, as along a seam between two
+// regions or a curved edge that the offsets follow in steps, the cell whose colour is nearest
+// their mean: the blend that the rounds converged on, made of a real source cell, where the
+// most common offset would cut the edge into stairs. The cell's own patch, whose centre is always
+// usable, when no other offers a usable cell.
 Coordinates best_cell(const VoteStep *step, gint x, gint y)
 {
   const TargetLevel *target = step->pair->target;
@@ -76,32 +116,15 @@ Coordinates best_cell(const VoteStep *step, gint x, gint y)
       if (!matched_cell(step, x, y, dx, dy, &patch, &cell))
         continue;
       const FieldCell match = step->field->cells[patch];
-      says[count++] = Say{match.x + dx - x, match.y + dy - y, match.distance};
+      says[count++] = Say{match.x + dx - x, match.y + dy - y};
     }
   }
   if (count == 0)
     return Coordinates{own.x, own.y};
-  guint best = 0, bestVotes = 0;
-  guint32 bestDistance = G_MAXUINT32;
-  // Each offset is counted at its first say only; once one holds more than half the says,
-  // none can beat it. In a coherent region the first say already does.
-  for (guint i = 0; i < count && 2 * bestVotes <= count; i++) {
-    if (!first_say(says, i))
-      continue;
-    guint votes = 0;
-    guint32 least = G_MAXUINT32;
-    for (guint j = i; j < count; j++)
-      if (says[j].dx == says[i].dx && says[j].dy == says[i].dy) {
-        votes++;
-        least = MIN(least, says[j].distance);
-      }
-    if (votes > bestVotes || (votes == bestVotes && least < bestDistance)) {
-      best = i;
-      bestVotes = votes;
-      bestDistance = least;
-    }
-  }
-  return Coordinates{x + says[best].dx, y + says[best].dy};
+  guint chosen = majority_of(says, count);
+  if (chosen == count)
+    chosen = nearest_mean_of(step, x, y, says, count);
+  return Coordinates{x + says[chosen].dx, y + says[chosen].dy};
 }
 
 // The cell of the best covering patch's match, copied.
