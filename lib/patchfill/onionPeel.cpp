@@ -120,8 +120,8 @@ void scan_rows(guint task, void *data)
         continue;
       const guint32 distance =
           source->full[s]
-              ? targetPatchDistance(scan->pair, scan->patch, sx, sy, best.distance)
-              : targetPatchDistanceClipped(scan->pair, scan->patch, sx, sy, best.distance);
+              ? targetPatchDistance<true>(scan->pair, scan->patch, sx, sy, best.distance)
+              : targetPatchDistance<false>(scan->pair, scan->patch, sx, sy, best.distance);
       if (distance < best.distance)
         best = FieldCell{sx, sy, distance};
     }

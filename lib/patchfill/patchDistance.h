@@ -38,6 +38,19 @@ inline guint32 missingCost(const PatchChannels *channels, guint first)
   return weights * MISSING_CELL_COST;
 }
 
+// The first channel that a distance compares of target cell t, or the channel count when it
+// compares none: a cell that is neither known nor to fill has nothing to compare, and an
+// unfilled hole cell only its map channels, which say what belongs there.
+inline guint firstCompared(const PatchPair *pair, gsize t)
+{
+  const TargetLevel *target = pair->target;
+  if (target->role[t] == CELL_NONE)
+    return pair->channels->count;
+  return target->role[t] == CELL_HOLE && pair->filled != nullptr && !pair->filled[t]
+             ? pair->channels->appearanceCount
+             : 0;
+}
+
 // Every case: wrapping, cells outside, unknown target cells and missing source cells.
 inline guint32 patchDistanceGeneral(const PatchPair *pair, gint tx, gint ty, gint sx, gint sy,
                                     guint32 limit)
@@ -57,13 +70,7 @@ inline guint32 patchDistanceGeneral(const PatchPair *pair, gint tx, gint ty, gin
       if (!wrapCoordinate(&x, target->width, target->wrapX))
         continue;
       const gsize t = cellIndex(target->width, x, y);
-      if (target->role[t] == CELL_NONE)
-        continue;
-      // An unfilled hole cell still has its map channels, which say what belongs there.
-      const guint first =
-          target->role[t] == CELL_HOLE && pair->filled != nullptr && !pair->filled[t]
-              ? pair->channels->appearanceCount
-              : 0;
+      const guint first = firstCompared(pair, t);
       if (first == count)
         continue;
       const gint u = sx + dx;

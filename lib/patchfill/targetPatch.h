@@ -30,12 +30,7 @@ inline void gatherTargetPatch(const PatchPair *pair, gint tx, gint ty, TargetPat
         if (!wrapCoordinate(&x, target->width, target->wrapX))
           continue;
         const gsize t = cellIndex(target->width, x, y);
-        if (target->role[t] == CELL_NONE)
-          continue;
-        const guint first =
-            target->role[t] == CELL_HOLE && pair->filled != nullptr && !pair->filled[t]
-                ? pair->channels->appearanceCount
-                : 0;
+        const guint first = firstCompared(pair, t);
         if (first == count)
           continue;
         const guint k = patch->count++;
@@ -49,9 +44,11 @@ inline void gatherTargetPatch(const PatchPair *pair, gint tx, gint ty, TargetPat
   }
 }
 
-// The distance of the gathered patch to the source patch at (sx, sy), which must be whole
-// (source->full), or some value of at least limit once it is certain to reach it: the same as
-// patchDistanceGeneral gives.
+// The distance of the gathered patch to the source patch at (sx, sy), or some value of at least
+// limit once it is certain to reach it: the same as patchDistanceGeneral gives. A source patch
+// that may reach outside the source or hold unusable cells (Whole false) is charged for each such
+// cell as patchDistanceGeneral charges; a whole one (source->full) needs no such test.
+template <bool Whole>
 inline guint32 targetPatchDistance(const PatchPair *pair, const TargetPatch *patch, gint sx,
                                    gint sy, guint32 limit)
 {
@@ -59,27 +56,9 @@ inline guint32 targetPatchDistance(const PatchPair *pair, const TargetPatch *pat
   const guint count = pair->channels->count;
   guint32 sum = 0;
   for (guint k = 0; k < patch->count; k++) {
-    const guint8 *b =
-        source->pixels + cellIndex(source->width, sx + patch->dx[k], sy + patch->dy[k]) * count;
-    sum += cellDistance(pair->channels, patch->first[k], patch->value[k], b);
-    if (sum >= limit)
-      return sum;
-  }
-  return sum;
-}
-
-// The same for a source patch that may reach outside the source or hold unusable cells, each
-// of which costs what patchDistanceGeneral charges for it.
-inline guint32 targetPatchDistanceClipped(const PatchPair *pair, const TargetPatch *patch, gint sx,
-                                          gint sy, guint32 limit)
-{
-  const SourceLevel *source = pair->source;
-  const guint count = pair->channels->count;
-  guint32 sum = 0;
-  for (guint k = 0; k < patch->count; k++) {
     const gint u = sx + patch->dx[k], v = sy + patch->dy[k];
-    if (u < 0 || v < 0 || u >= source->width || v >= source->height ||
-        !source->usable[cellIndex(source->width, u, v)])
+    if (!Whole && (u < 0 || v < 0 || u >= source->width || v >= source->height ||
+                   !source->usable[cellIndex(source->width, u, v)]))
       sum += missingCost(pair->channels, patch->first[k]);
     else
       sum += cellDistance(pair->channels, patch->first[k], patch->value[k],
