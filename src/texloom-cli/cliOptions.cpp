@@ -362,9 +362,10 @@ void settle_context(CliOptions *options)
   options->engine.matchContextType = 1; // the plug-in's default
 }
 
-// The job's default method, as the GIMP filters have it (filterMethod.h says why): the patch
-// fill for healing, rendering and the tiling band; the pixel method for a fill of a mask, from
-// INPUT or another texture source, and for texture transfer, with maps, unless it heals.
+// The job's default method, the GIMP filters' own (filterMethod.h says why): the patch fill for
+// healing, rendering and the tiling band; the pixel method for a fill of a mask, from INPUT or
+// another texture source, and for texture transfer. Maps make a render or a tiling band a
+// texture transfer; a heal with maps stays a heal.
 FilterMethod default_method(const CliOptions *options)
 {
   const gboolean maps = options->inputMap != nullptr;
