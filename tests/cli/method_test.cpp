@@ -65,7 +65,7 @@ TEST_F(MethodTest, HealWithEitherMethod)
 // A colour of its own for nearly every pixel, so that the two methods never make the same image.
 Rgba noise(int x, int y)
 {
-  const guint h = (guint)(x * 73856093) ^ (guint)(y * 19349663);
+  const guint h = (guint)x * 73856093u ^ (guint)y * 19349663u;
   return Rgba{(guchar)(h >> 3), (guchar)(h >> 11), (guchar)(h >> 19), 255};
 }
 
