@@ -1,6 +1,6 @@
-// The filters' two methods, shared by every host: their names, the patch fill run on plain
-// pixel buffers in the filter's own process, and either method run on engine maps with the
-// sources of what it filled.
+// The filters' two methods, shared by every host: their names, each job's default, the patch
+// fill run on plain pixel buffers in the filter's own process, and either method run on engine
+// maps with the sources of what it filled.
 #pragma once
 
 #include <glib.h>
@@ -14,6 +14,18 @@ enum FilterMethod {
   FILTER_METHOD_PIXEL = 0, // the engine procedure, pixel by pixel
   FILTER_METHOD_PATCH = 1, // the multi-scale patch fill
 };
+
+// Each job's default method, in every host and in texloom-cli: the one that won the comparison
+// with G'MIC (README, "Choosing a method", has the figures). The patch fill continues structure
+// wider than a pixel's neighbourhood through a heal or an uncrop, and its renders and tiling
+// bands come closer to their sample than the pixel method's. The engine's own jobs, a fill from
+// a texture source and texture transfer, keep the pixel method.
+constexpr FilterMethod DEFAULT_METHOD_HEAL = FILTER_METHOD_PATCH;
+constexpr FilterMethod DEFAULT_METHOD_UNCROP = FILTER_METHOD_PATCH;
+constexpr FilterMethod DEFAULT_METHOD_RENDER = FILTER_METHOD_PATCH;    // tileable or not
+constexpr FilterMethod DEFAULT_METHOD_TILE_BAND = FILTER_METHOD_PATCH; // Make Seamless
+constexpr FilterMethod DEFAULT_METHOD_FILL = FILTER_METHOD_PIXEL;      // of a mask, any source
+constexpr FilterMethod DEFAULT_METHOD_TRANSFER = FILTER_METHOD_PIXEL;  // guided by maps
 
 // The methods' labels by value, untranslated.
 extern const char *const filter_method_choices[2];

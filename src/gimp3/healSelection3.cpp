@@ -94,6 +94,6 @@ GimpProcedure *heal_selection_procedure(GimpPlugIn *plug_in)
       procedure, "fill-order", _("Fill_ing order"),
       "Filling order { random (0), inwards from the edge (1), outwards from the centre (2) }", 0, 2,
       0, G_PARAM_READWRITE);
-  add_method_argument(procedure, FILTER_METHOD_PATCH);
+  add_method_argument(procedure, DEFAULT_METHOD_HEAL);
   return procedure;
 }

@@ -73,7 +73,6 @@ GimpProcedure *make_seamless_procedure(GimpPlugIn *plug_in)
                                   "Width in pixels of the band along the edges that is made "
                                   "again",
                                   1, 5000, 32, G_PARAM_READWRITE);
-  // The pixel method joins the wrapped edges more cleanly in the measurements.
-  add_method_argument(procedure, FILTER_METHOD_PIXEL);
+  add_method_argument(procedure, DEFAULT_METHOD_TILE_BAND);
   return procedure;
 }

@@ -165,9 +165,7 @@ GimpProcedure *render_texture_procedure(GimpPlugIn *plug_in)
   gimp_procedure_add_boolean_argument(procedure, "tileable", _("_Tileable"),
                                       "Make the texture seamlessly tileable both ways", FALSE,
                                       G_PARAM_READWRITE);
-  // The pixel method's renders stay within a few times G'MIC's distance on every measured
-  // sample; the patch method's come closer on most, but seam a smooth photograph.
-  add_method_argument(procedure, FILTER_METHOD_PIXEL);
+  add_method_argument(procedure, DEFAULT_METHOD_RENDER);
   gimp_procedure_add_image_return_value(procedure, "new-image", "New image", "The new image", FALSE,
                                         G_PARAM_READWRITE);
   return procedure;

@@ -141,6 +141,6 @@ GimpProcedure *uncrop_procedure(GimpPlugIn *plug_in)
                                   "How much to add on each side, in percent of the layer's "
                                   "size",
                                   1, 100, 20, G_PARAM_READWRITE);
-  add_method_argument(procedure, FILTER_METHOD_PATCH);
+  add_method_argument(procedure, DEFAULT_METHOD_UNCROP);
   return procedure;
 }

@@ -6,6 +6,7 @@
 
 #include "cliOptions.h"
 #include "exitStatus.h"
+#include "filterMethod.h"
 #include "messages.h"
 #include "texloom-version.h"
 
@@ -361,16 +362,32 @@ void settle_context(CliOptions *options)
   options->engine.matchContextType = 1; // the plug-in's default
 }
 
-// The method that won the measurements for each job (README: "Choosing a method"): the patch
-// fill for healing, whose structure it keeps; the pixel method for rendering, which keeps every
-// measured sample near it where the patch fill seams a smooth photograph, for the tiling band,
-// where it joins the wrapped edges more cleanly, and for a fill from a separate texture source
-// or a texture transfer.
+// The job's default method, the GIMP filters' own (filterMethod.h says why): the patch fill for
+// healing, rendering and the tiling band; the pixel method for a fill of a mask, from INPUT or
+// another texture source, and for texture transfer. Maps make a render or a tiling band a
+// texture transfer; a heal with maps stays a heal.
+FilterMethod default_method(const CliOptions *options)
+{
+  const gboolean maps = options->inputMap != nullptr;
+  switch (options->mode) {
+  case CLI_MODE_HEAL:
+    return DEFAULT_METHOD_HEAL;
+  case CLI_MODE_RENDER:
+    return maps ? DEFAULT_METHOD_TRANSFER : DEFAULT_METHOD_RENDER;
+  case CLI_MODE_TILE_BAND:
+    return maps ? DEFAULT_METHOD_TRANSFER : DEFAULT_METHOD_TILE_BAND;
+  case CLI_MODE_SYNTHESIZE:
+    break;
+  }
+  return maps ? DEFAULT_METHOD_TRANSFER : DEFAULT_METHOD_FILL;
+}
+
 void settle_method(CliOptions *options)
 {
   if (options->method != CLI_METHOD_DEFAULT)
     return;
-  options->method = options->mode == CLI_MODE_HEAL ? CLI_METHOD_PATCH : CLI_METHOD_PIXEL;
+  options->method =
+      default_method(options) == FILTER_METHOD_PATCH ? CLI_METHOD_PATCH : CLI_METHOD_PIXEL;
 }
 
 gboolean take_positional(const char *arg, CliOptions *options)
@@ -454,7 +471,8 @@ void print_help()
         "  --method patch|pixel    patch: a multi-scale fill with whole patches, which keeps\n"
         "                          structure such as rows of bricks, lines and stripes;\n"
         "                          pixel: texture copied pixel by pixel (default: patch for\n"
-        "                          --heal, pixel otherwise)\n"
+        "                          --heal, and for --size and --tile-band without maps;\n"
+        "                          pixel otherwise)\n"
         "\n"
         "Settings (the plug-in's defaults; --context, --neighbourhood, --trys and\n"
         "--sensitivity tune the pixel method only):\n"

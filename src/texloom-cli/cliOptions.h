@@ -16,7 +16,7 @@ enum CliMode {
 
 // How the pixels are made: the engine's pixel-by-pixel synthesis or the multi-scale patch fill.
 enum CliMethod {
-  CLI_METHOD_DEFAULT, // the mode's own choice
+  CLI_METHOD_DEFAULT, // the job's default (filterMethod.h)
   CLI_METHOD_PIXEL,
   CLI_METHOD_PATCH,
 };

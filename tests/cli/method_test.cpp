@@ -35,22 +35,20 @@ double healed_share(GdkPixbuf *out)
   return same / 1600.0;
 }
 
-// A 40 x 40 hole in rows of bricks: the patch fill, which healing uses by default, gives the
-// wall back; the pixel method, asked for, runs too and keeps to the wall's colours.
-TEST_F(MethodTest, HealUsesThePatchFillUnlessThePixelMethodIsAsked)
+// A 40 x 40 hole in rows of bricks: the patch fill gives the wall back; the pixel method, asked
+// for, runs too and keeps to the wall's colours.
+TEST_F(MethodTest, HealWithEitherMethod)
 {
   draw("in.png", 128, 96, false, [](int x, int y) { return in_hole(x, y) ? RED : brick(x, y); });
   draw_mask("mask.png", 128, 96, in_hole);
   const std::vector<std::string> heal = {"in.png", "--heal", "--mask", "mask.png", "-o"};
-  std::vector<std::string> byDefault = heal, patch = heal, pixel = heal;
-  byDefault.push_back("default.png");
+  std::vector<std::string> patch = heal, pixel = heal;
   patch.insert(patch.end(), {"patch.png", "--method", "patch"});
   pixel.insert(pixel.end(), {"pixel.png", "--method=pixel"});
-  for (const auto &args : {byDefault, patch, pixel}) {
+  for (const auto &args : {patch, pixel}) {
     const CliRun result = run(args);
     ASSERT_EQ(result.status, 0) << result.err;
   }
-  EXPECT_EQ(contents("default.png"), contents("patch.png"));
   GdkPixbuf *patched = load("patch.png");
   GdkPixbuf *pixels = load("pixel.png");
   ASSERT_TRUE(patched != nullptr && pixels != nullptr);
@@ -62,6 +60,71 @@ TEST_F(MethodTest, HealUsesThePatchFillUnlessThePixelMethodIsAsked)
     }
   g_object_unref(patched);
   g_object_unref(pixels);
+}
+
+// A colour of its own for nearly every pixel, so that the two methods never make the same image.
+Rgba noise(int x, int y)
+{
+  const guint h = (guint)x * 73856093u ^ (guint)y * 19349663u;
+  return Rgba{(guchar)(h >> 3), (guchar)(h >> 11), (guchar)(h >> 19), 255};
+}
+
+struct DefaultCase {
+  const char *job;
+  std::vector<std::string> args; // without -o and --method
+  bool patch;                    // the default is the patch fill, else the pixel method
+};
+
+// Each job's default method (filterMethod.h): where it is the patch fill, whose output is the
+// same on every run, a job gives byte for byte what it gives with --method patch; where it is
+// the pixel method, other bytes, as the two methods never agree on noise.
+TEST_F(MethodTest, EachJobHasItsDefaultMethod)
+{
+  draw("in.png", 40, 32, false, noise);
+  draw("other.png", 24, 24, false, [](int x, int y) { return noise(y, x); });
+  draw_mask("mask.png", 40, 32,
+            [](int x, int y) { return x >= 12 && x < 28 && y >= 10 && y < 22; });
+  draw_mask("map.png", 40, 32, [](int x, int) { return x < 20; });
+  draw_mask("other-map.png", 24, 24, [](int, int y) { return y < 12; });
+  draw_mask("size-map.png", 48, 36, [](int x, int y) { return x + y < 40; });
+  const std::vector<DefaultCase> cases = {
+      {"heal", {"--heal", "--mask", "mask.png"}, true},
+      {"heal with maps",
+       {"--heal", "--mask", "mask.png", "--input-map", "map.png", "--output-map", "map.png"},
+       true},
+      {"render", {"--size", "48x36"}, true},
+      {"tileable render", {"--size", "48x36", "--htile", "--vtile"}, true},
+      {"render across the left and right edges", {"--size", "48x36", "--htile"}, true},
+      {"tiling band", {"--tile-band", "6"}, true},
+      {"tiling band across the top and bottom edges", {"--tile-band", "6", "--vtile"}, true},
+      {"a fill of the mask", {"--mask", "mask.png"}, false},
+      {"a fill from another source", {"--corpus", "other.png"}, false},
+      {"texture transfer",
+       {"--corpus", "other.png", "--input-map", "other-map.png", "--output-map", "map.png"},
+       false},
+      {"a render with maps",
+       {"--size", "48x36", "--input-map", "map.png", "--output-map", "size-map.png"},
+       false},
+      {"a tiling band with maps",
+       {"--tile-band", "6", "--input-map", "map.png", "--output-map", "map.png"},
+       false},
+  };
+  for (const DefaultCase &c : cases) {
+    SCOPED_TRACE(c.job);
+    std::vector<std::string> byDefault = {"in.png", "-q", "-o", "default.png"};
+    std::vector<std::string> patch = {"in.png", "-q", "-o", "patch.png", "--method", "patch"};
+    byDefault.insert(byDefault.end(), c.args.begin(), c.args.end());
+    patch.insert(patch.end(), c.args.begin(), c.args.end());
+    for (const auto &args : {byDefault, patch}) {
+      const CliRun result = run(args);
+      ASSERT_EQ(result.status, 0) << result.err;
+    }
+    const std::string made = contents("default.png");
+    ASSERT_FALSE(made.empty());
+    EXPECT_EQ(made == contents("patch.png"), c.patch)
+        << (c.patch ? "not the patch fill's bytes"
+                    : "the patch fill's bytes, not the pixel method's");
+  }
 }
 
 // Every 3 x 3 block of the image, wrapped at its edges, whose top left corner is at (x, y).
@@ -94,21 +157,18 @@ double seam_blocks_in_middle(GdkPixbuf *image, int band)
 
 // A wall of whole periods (48 = 3 x 16) whose band of 8 along the edges is spoiled: remade
 // from the middle and wrapped, the band carries the bricks across the edges again, so that
-// every block across them is one of the wall's with the pixel method, the band's default, which
-// joins the edges best. The middle stays as it was with either method.
+// every block across them is one of the wall's with the pixel method, which joins the edges
+// best. The middle stays as it was with either method.
 TEST_F(MethodTest, TileBandKeepsTheMiddleAndWrapsTheEdges)
 {
   const auto inBand = [](int x, int y) { return x < 8 || x >= 40 || y < 8 || y >= 40; };
   draw("in.png", 48, 48, false, [&](int x, int y) {
     return inBand(x, y) ? Rgba{(guchar)(x * 5), 0, 0, 255} : brick(x, y);
   });
-  for (const char *method : {"patch", "pixel", "default"}) {
+  for (const char *method : {"patch", "pixel"}) {
     SCOPED_TRACE(method);
-    std::vector<std::string> args = {"in.png", "--tile-band", "8", "-o",
-                                     std::string(method) + ".png"};
-    if (std::string(method) != "default")
-      args.insert(args.end(), {"--method", method});
-    const CliRun result = run(args);
+    const CliRun result =
+        run({"in.png", "--tile-band", "8", "-o", std::string(method) + ".png", "--method", method});
     ASSERT_EQ(result.status, 0) << result.err;
     GdkPixbuf *out = load(std::string(method) + ".png");
     ASSERT_NE(out, nullptr);
@@ -121,7 +181,7 @@ TEST_F(MethodTest, TileBandKeepsTheMiddleAndWrapsTheEdges)
           ASSERT_EQ(got, brick(x, y)) << x << "," << y;
         }
       }
-    if (std::string(method) != "patch") {
+    if (std::string(method) == "pixel") {
       EXPECT_GE(seam_blocks_in_middle(out, 8), 0.95);
     }
     g_object_unref(out);

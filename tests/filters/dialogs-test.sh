@@ -24,7 +24,7 @@ mkdir -p "$shots"
 
 # The dialogs in the order dialogs.scm opens them, and the key that answers each.
 answers=("Heal Selection:alt+c" "Heal Selection:alt+o" "Uncrop:alt+c" "Uncrop:alt+o"
-         "Render Texture:alt+c" "Render Texture:alt+o")
+         "Render Texture:alt+c" "Render Texture:alt+o" "Make Seamless:alt+o")
 
 "$harness" "$@" &
 gimp_pid=$!

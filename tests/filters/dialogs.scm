@@ -1,6 +1,6 @@
-; The three filters run interactively, their dialogs answered by dialogs-test.sh in this order:
-; Cancel, then OK, for Heal Selection, Uncrop and Render Texture. The dialogs open on their
-; defaults, each filter's method among them, whatever the call passes.
+; The filters run interactively, their dialogs answered by dialogs-test.sh in this order: Cancel,
+; then OK, for Heal Selection, Uncrop and Render Texture; OK for Make Seamless. The dialogs open
+; on their defaults, each filter's method among them, whatever the call passes.
 
 (define (stored-values proc)
   (let ((outcome (try-call (lambda () (gimp-procedural-db-get-data proc)))))
@@ -55,5 +55,14 @@
     (check-equal "render dialog, OK: one new image" (cons texture images) (image-ids))
     (check-equal "render dialog, OK: twice the selection's size" '(24 14)
                  (list (car (gimp-image-width texture)) (car (gimp-image-height texture))))
-    (check-equal "render dialog, OK: the dialog's values stored" (int32-record 24 14 0 0)
+    (check-equal "render dialog, OK: the dialog's values stored" (int32-record 24 14 0 1)
                  (stored-values proc))))
+
+; A layer whose default band of 32 leaves a middle.
+(let* ((made (patterned-image 72 68 RGB-IMAGE))
+       (image (car made))
+       (layer (cadr made))
+       (proc "plug-in-texloom-make-seamless"))
+  (plug-in-texloom-make-seamless RUN-INTERACTIVE image layer 6 0)
+  (check-equal "make seamless dialog, OK: the dialog's values stored" (int32-record 32 1)
+               (stored-values proc)))

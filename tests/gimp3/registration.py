@@ -39,11 +39,12 @@ RANGES = [
     ('plug-in-texloom-render-texture', 'width', 1, 10000, 256),
     ('plug-in-texloom-render-texture', 'height', 1, 10000, 256),
     ('plug-in-texloom-make-seamless', 'band-width', 1, 5000, 32),
-    # The method: 0 pixel by pixel, 1 patch by patch; each filter's default as in 2.10.
+    # The method: 0 pixel by pixel, 1 patch by patch; each filter's default as in 2.10 and
+    # texloom-cli.
     ('plug-in-texloom-heal-selection', 'method', 0, 1, 1),
     ('plug-in-texloom-uncrop', 'method', 0, 1, 1),
-    ('plug-in-texloom-render-texture', 'method', 0, 1, 0),
-    ('plug-in-texloom-make-seamless', 'method', 0, 1, 0),
+    ('plug-in-texloom-render-texture', 'method', 0, 1, 1),
+    ('plug-in-texloom-make-seamless', 'method', 0, 1, 1),
 ]
 for name, argument, lowest, highest, default in RANGES:
     pspec = PDB.lookup_procedure(name).find_argument(argument)

@@ -35,8 +35,7 @@ static const FilterSetting heal_rows[HEAL_SETTING_COUNT] = {
     {SETTING_CHOICE, "fill-order",
      "Filling order { random (0), inwards from the edge (1), outwards from the centre (2) }",
      N_("Fill_ing order:"), 0, 2, 0, 0, fill_order_choices},
-    // The patch fill carries rows of bricks, lines and stripes through the hole.
-    filter_method_row(FILTER_METHOD_PATCH),
+    filter_method_row(DEFAULT_METHOD_HEAL),
 };
 
 static const FilterSettings heal_settings = {heal_rows, HEAL_SETTING_COUNT, HEAL_METHOD};

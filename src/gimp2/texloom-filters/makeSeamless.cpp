@@ -16,8 +16,7 @@ enum SeamlessSetting { SEAMLESS_BAND, SEAMLESS_METHOD, SEAMLESS_SETTING_COUNT };
 static const FilterSetting seamless_rows[SEAMLESS_SETTING_COUNT] = {
     {SETTING_NUMBER, "band-width", "Width in pixels of the band along the edges that is made again",
      N_("_Band width:"), 1, 5000, 32, 200, nullptr},
-    // The pixel method joins the wrapped edges more cleanly in the measurements.
-    filter_method_row(FILTER_METHOD_PIXEL),
+    filter_method_row(DEFAULT_METHOD_TILE_BAND),
 };
 
 static const FilterSettings seamless_settings = {seamless_rows, SEAMLESS_SETTING_COUNT, 0};

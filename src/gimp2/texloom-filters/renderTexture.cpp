@@ -27,9 +27,7 @@ static const FilterSetting render_rows[RENDER_SETTING_COUNT] = {
      RENDER_MAX_SIZE, 256, 2000, nullptr},
     {SETTING_TOGGLE, "tileable", "Make the texture seamlessly tileable both ways (0, 1)",
      N_("_Tileable"), 0, 1, 0, 0, nullptr},
-    // The pixel method's renders stay within a few times G'MIC's distance on every measured
-    // sample; the patch method's come closer on most, but seam a smooth photograph.
-    filter_method_row(FILTER_METHOD_PIXEL),
+    filter_method_row(DEFAULT_METHOD_RENDER),
 };
 
 static const FilterSettings render_settings = {render_rows, RENDER_SETTING_COUNT, RENDER_METHOD};

@@ -15,7 +15,7 @@ enum UncropSetting { UNCROP_PERCENT, UNCROP_METHOD, UNCROP_SETTING_COUNT };
 static const FilterSetting uncrop_rows[UNCROP_SETTING_COUNT] = {
     {SETTING_NUMBER, "percent", "How much to add on each side, in percent of the layer's size",
      N_("_Enlarge each side by (%):"), 1, 100, 20, 100, nullptr},
-    filter_method_row(FILTER_METHOD_PATCH),
+    filter_method_row(DEFAULT_METHOD_UNCROP),
 };
 
 static const FilterSettings uncrop_settings = {uncrop_rows, UNCROP_SETTING_COUNT, UNCROP_METHOD};
