@@ -211,8 +211,9 @@ gboolean run_from(PatchWork *work, const PatchRun *run, guint top, NNField *out)
 gboolean finish(PatchWork *work, PatchRun *run, const NNField *field)
 {
   const PatchPair pair = {&run->pyramid.target[0], &run->pyramid.source[0], run->channels, nullptr};
-  return copyBestMatches(work, &pair, field, run->indices, run->windows, run->targetMap,
-                         run->corpusMap, run->sources, cells_of(pair.target));
+  return copyBestMatches(work, &pair, field, has_known_cell(pair.target), run->indices,
+                         run->windows, run->targetMap, run->corpusMap, run->sources,
+                         cells_of(pair.target));
 }
 
 } // namespace

@@ -13,7 +13,8 @@ namespace
 struct VoteStep {
   const PatchPair *pair;
   const NNField *field;
-  gboolean sharp; // copy the best covering patch's cell instead of the mean
+  gboolean sharp;      // copy the best covering patch's cell instead of the mean
+  gboolean blendSeams; // where the covering patches disagree, take the cell nearest their mean
   // The last step's: the maps and where the windows lie in them.
   const TFormatIndices *indices;
   PatchWindows windows;
@@ -44,24 +45,47 @@ gboolean matched_cell(const VoteStep *step, gint x, gint y, gint dx, gint dy, gs
 }
 
 // One covering patch's say on a cell: the source cell it puts there, as an offset from the
-// cell.
+// cell, and the patch's distance.
 struct Say {
   gint32 dx;
   gint32 dy;
+  guint32 distance;
 };
 
-// The say that more than half of the says agree with, or count when none has so many. In a
-// coherent region the first say already does.
-guint majority_of(const Say *says, guint count)
+gboolean first_say(const Say *says, guint i)
 {
-  for (guint i = 0; i < count; i++) {
-    guint votes = 0;
-    for (guint j = 0; j < count; j++)
-      votes += says[j].dx == says[i].dx && says[j].dy == says[i].dy;
-    if (2 * votes > count)
-      return i;
+  for (guint j = 0; j < i; j++)
+    if (says[j].dx == says[i].dx && says[j].dy == says[i].dy)
+      return FALSE;
+  return TRUE;
+}
+
+// The say whose offset most says agree on, the least distance among them breaking ties, then the
+// first in scan order; *votes is how many agree. Each offset is counted at its first say only;
+// once one holds more than half the says, none can beat it. In a coherent region the first say
+// already does.
+guint most_said(const Say *says, guint count, guint *votes)
+{
+  guint best = 0;
+  guint32 bestDistance = G_MAXUINT32;
+  *votes = 0;
+  for (guint i = 0; i < count && 2 * *votes <= count; i++) {
+    if (!first_say(says, i))
+      continue;
+    guint agree = 0;
+    guint32 least = G_MAXUINT32;
+    for (guint j = i; j < count; j++)
+      if (says[j].dx == says[i].dx && says[j].dy == says[i].dy) {
+        agree++;
+        least = MIN(least, says[j].distance);
+      }
+    if (agree > *votes || (agree == *votes && least < bestDistance)) {
+      best = i;
+      *votes = agree;
+      bestDistance = least;
+    }
   }
-  return count;
+  return best;
 }
 
 // The say whose source cell's colour lies nearest the mean of all the says' colours, the first
@@ -96,13 +120,16 @@ guint nearest_mean_of(const VoteStep *step, gint x, gint y, const Say *says, gui
   return nearest;
 }
 
-// The source cell that the covering patches put on (x, y). Where more than half of them agree,
-// their offset: a region copied with one offset keeps a thin line whole, where each cell's own
-// best patch may be a cell off its neighbours'. Where they do not, as along a seam between two
-// regions or a curved edge that the offsets follow in steps, the cell whose colour is nearest
-// their mean: the blend that the rounds converged on, made of a real source cell, where the
-// most common offset would cut the edge into stairs. The cell's own patch, whose centre is always
-// usable, when no other offers a usable cell.
+// The source cell that the covering patches put on (x, y): the offset most of them agree on, as
+// a region copied with one offset keeps a thin line whole, where each cell's own best patch may
+// be a cell off its neighbours'. Where no offset holds more than half of them in a fill that
+// continues known cells (step->blendSeams), as along a seam between two regions or a curved edge
+// that the offsets follow in steps, the cell whose colour is nearest their mean instead: the
+// blend that the rounds converged on, made of a real source cell, where the most common offset
+// cuts the edge into stairs. A new texture keeps the most common offset: its patches disagree
+// wherever pieces of the sample meet, and there the cell nearest the mean is the plainest one,
+// which measured as flat blots in renders. The cell's own patch, whose centre is always usable,
+// when no other offers a usable cell.
 Coordinates best_cell(const VoteStep *step, gint x, gint y)
 {
   const TargetLevel *target = step->pair->target;
@@ -116,13 +143,14 @@ Coordinates best_cell(const VoteStep *step, gint x, gint y)
       if (!matched_cell(step, x, y, dx, dy, &patch, &cell))
         continue;
       const FieldCell match = step->field->cells[patch];
-      says[count++] = Say{match.x + dx - x, match.y + dy - y};
+      says[count++] = Say{match.x + dx - x, match.y + dy - y, match.distance};
     }
   }
   if (count == 0)
     return Coordinates{own.x, own.y};
-  guint chosen = majority_of(says, count);
-  if (chosen == count)
+  guint votes;
+  guint chosen = most_said(says, count, &votes);
+  if (step->blendSeams && 2 * votes <= count)
     chosen = nearest_mean_of(step, x, y, says, count);
   return Coordinates{x + says[chosen].dx, y + says[chosen].dy};
 }
@@ -211,13 +239,13 @@ void copy_band(guint task, void *data)
 gboolean voteField(PatchWork *work, const PatchPair *pair, const NNField *field, gboolean sharp,
                    guint64 units)
 {
-  VoteStep step = {pair, field, sharp, nullptr, {}, nullptr, nullptr, nullptr};
+  VoteStep step = {pair, field, sharp, FALSE, nullptr, {}, nullptr, nullptr, nullptr};
   return runPatchTasks(work, fieldBandCount(field->height), vote_band, &step, units);
 }
 
 gboolean copyBestMatches(PatchWork *work, const PatchPair *pair, const NNField *field,
-                         const TFormatIndices *indices, PatchWindows windows, Map *targetMap,
-                         const Map *corpusMap, Map *sources, guint64 units)
+                         gboolean blendSeams, const TFormatIndices *indices, PatchWindows windows,
+                         Map *targetMap, const Map *corpusMap, Map *sources, guint64 units)
 {
   if (patchCancelled(work))
     return FALSE;
@@ -225,6 +253,6 @@ gboolean copyBestMatches(PatchWork *work, const PatchPair *pair, const NNField *
   // the result.
   int never = 0;
   PatchWork uninterrupted = {work->pool, &never, work->progress};
-  VoteStep step = {pair, field, FALSE, indices, windows, targetMap, corpusMap, sources};
+  VoteStep step = {pair, field, FALSE, blendSeams, indices, windows, targetMap, corpusMap, sources};
   return runPatchTasks(&uninterrupted, fieldBandCount(field->height), copy_band, &step, units);
 }

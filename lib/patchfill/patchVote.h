@@ -22,11 +22,11 @@ struct PatchWindows {
 };
 
 // The last step: every hole cell of level 0 takes the colour pixelels of the corpus cell that
-// the covering patch of least distance matched with it (always a usable one), copied from
-// corpusMap into targetMap; nothing else of either map changes. FALSE, with nothing copied, when
-// the run was cancelled before it; once begun it is not interrupted, so that a cancelled run
-// leaves the target map untouched. sources (may be null), a coordmap of the target map's size,
-// receives the corpus position of every cell copied.
+// its covering patches' matches put on it (always a usable one; see best_cell for which, and
+// blendSeams), copied from corpusMap into targetMap; nothing else of either map changes. FALSE,
+// with nothing copied, when the run was cancelled before it; once begun it is not interrupted, so
+// that a cancelled run leaves the target map untouched. sources (may be null), a coordmap of the
+// target map's size, receives the corpus position of every cell copied.
 gboolean copyBestMatches(PatchWork *work, const PatchPair *pair, const NNField *field,
-                         const TFormatIndices *indices, PatchWindows windows, Map *targetMap,
-                         const Map *corpusMap, Map *sources, guint64 units);
+                         gboolean blendSeams, const TFormatIndices *indices, PatchWindows windows,
+                         Map *targetMap, const Map *corpusMap, Map *sources, guint64 units);
