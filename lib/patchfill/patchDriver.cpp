@@ -163,8 +163,9 @@ guint64 field_energy(const NNField *field)
 
 // The most hole cells that a heal also fills at full scale alone. Its onion peel draws the
 // candidates of a large hole on one worker, each cell building on the ones before it; beyond a
-// hole of about 90 x 90 pixels that costs more than the pyramid's whole run, and none of the
-// measured holes that large was better for it.
+// hole of about 90 x 90 pixels that costs more than the pyramid's whole run. Of the measured
+// fills that large only a tiling band of a smooth photograph was better for it, slightly, for
+// twice the time.
 constexpr gsize FULL_SCALE_ALONE_CELLS = 1 << 13;
 
 // Whether a heal also tries the fill at full scale alone: a hole with an edge to continue, not
