@@ -25,7 +25,8 @@ struct LevelPlan {
 // texture, because where pieces of its sample meet with a seam the field moves off it only a
 // little each round. A new texture also takes more rounds at its coarser levels, which lay out
 // its large structure (rows of bricks, long streaks) and cost little. Twice these rounds and
-// more passes measured about 5 % lower in coherence (better) for twice the time.
+// more passes measured about 5 % lower in coherence (better) for twice the time; for a new
+// texture, eight rounds at full scale instead of six changed its coherence by 1 %.
 // A fill of more cells than this at full scale (an uncrop of a large photo) takes a quarter of
 // those rounds there: each costs as much as the whole pyramid above it, and on such a fill the
 // rounds after the first few change little.
@@ -38,7 +39,7 @@ LevelPlan plan_of(guint level, guint levelCount, gboolean hasContext, guint64 fu
   if (level == 0 && fullScaleCells > LARGE_FILL_CELLS)
     return LevelPlan{4, 3};
   if (level == 0)
-    return hasContext ? LevelPlan{6, 2} : LevelPlan{8, 2};
+    return LevelPlan{6, 2};
   return hasContext ? LevelPlan{3, 3} : LevelPlan{6, 3};
 }
 
