@@ -7,7 +7,8 @@
 
 // Fills the colour of every hole cell of pair->target (whose pair->filled must be null) and
 // sets those cells' matches in field; the other active cells keep theirs. Hole cells that no
-// known cell reaches take a drawn source cell. Runs as one task on the workers (the order is
-// what makes it work); FALSE when cancelled.
+// known cell reaches take a drawn source cell. The cells go in order of depth, each seeing the
+// ones before it (the order is what makes it work): a cell that tries every source centre spreads
+// that search over the workers, a sampled peel runs as one task. FALSE when cancelled.
 gboolean peelOnion(PatchWork *work, const PatchPair *pair, guint step, NNField *field,
                    guint64 units);
