@@ -12,6 +12,8 @@ HealReach heal_reach(gint sampling_width, SampleFrom from, gint neighbourhood)
     return HealReach{sampling_width, neighbourhood};
   case SAMPLE_ABOVE_BELOW:
     return HealReach{neighbourhood, sampling_width};
+  case SAMPLE_WHOLE_LAYER:
+    return HealReach{G_MAXINT, G_MAXINT};
   case SAMPLE_ALL_AROUND:
     break;
   }
@@ -22,7 +24,7 @@ FilterRect heal_region(FilterRect hole_bounds, HealReach band, gint neighbourhoo
                        gint layer_height)
 {
   const gint grow_x = MAX(band.x, neighbourhood), grow_y = MAX(band.y, neighbourhood);
-  // 64-bit sums: a sampling width of up to 10000 on a layer near the host's size limit.
+  // 64-bit sums: the whole layer's reach, or a layer near the host's size limit.
   const gint64 x0 = MAX((gint64)hole_bounds.x - grow_x, 0);
   const gint64 y0 = MAX((gint64)hole_bounds.y - grow_y, 0);
   const gint64 x1 = MIN((gint64)hole_bounds.x + hole_bounds.width + grow_x, layer_width);

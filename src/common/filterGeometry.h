@@ -12,11 +12,12 @@ struct FilterRect {
   gint height;
 };
 
-// Where a heal takes its texture from, around the hole.
+// Where a heal takes its texture from: a band around the hole, or the whole layer.
 enum SampleFrom {
   SAMPLE_ALL_AROUND = 0,
   SAMPLE_SIDES = 1,
   SAMPLE_ABOVE_BELOW = 2,
+  SAMPLE_WHOLE_LAYER = 3, // every pixel outside the hole; the sampling width is not used
 };
 
 // How far the engine looks from a pixel for the known pixels of its neighbourhood when
@@ -31,7 +32,8 @@ constexpr gint neighbourhood_reach(gint neighbours)
 
 // How far a heal's band reaches from the hole in each direction: the sampling width in the
 // sampled directions and the neighbourhood's reach across them, so that texture taken beside a
-// hole's top row still has the rows above it to be matched with.
+// hole's top row still has the rows above it to be matched with; G_MAXINT both ways for the
+// whole layer.
 struct HealReach {
   gint x;
   gint y;

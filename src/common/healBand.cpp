@@ -1,15 +1,17 @@
-// The sampling band around a hole, by dilating the hole along rows and then columns with running
-// counts, so the cost does not grow with the sampling width.
+// A heal's source: its region from the settings, and the band around the hole by dilating the
+// hole along rows and then columns with running counts, so the cost does not grow with the
+// sampling width.
 #include "healBand.h"
 
 #include <vector>
 
 // near[i] ← 1 when some in[j] is set with |i - j| <= reach, along one line of n cells that lie
-// stride apart.
+// stride apart. A reach past the line's length reaches all of it.
 static void dilate_line(const guchar *in, guchar *near, gint n, gsize stride, gint reach)
 {
+  reach = MIN(reach, n);
   gint count = 0; // set cells in the window [i - reach, i + reach]
-  for (gint i = 0; i < MIN(reach, n); i++)
+  for (gint i = 0; i < reach; i++)
     count += in[i * stride] != 0;
   for (gint i = 0; i < n; i++) {
     if (i + reach < n)
@@ -30,6 +32,16 @@ static void dilate_columns(const guchar *in, guchar *out, gint width, gint heigh
 {
   for (gint x = 0; x < width; x++)
     dilate_line(in + x, out + x, height, width, reach);
+}
+
+HealSource plan_heal_source(FilterRect hole_bounds, gint sampling_width, SampleFrom from,
+                            gint neighbours, gint layer_width, gint layer_height)
+{
+  // At the hole's edge only about half of the window around a pixel is known.
+  const gint neighbourhood = neighbourhood_reach(2 * neighbours);
+  const HealReach reach = heal_reach(sampling_width, from, neighbourhood);
+  return HealSource{heal_region(hole_bounds, reach, neighbourhood, layer_width, layer_height),
+                    reach};
 }
 
 void heal_band(const guchar *hole, gint width, gint height, HealReach reach, guchar *band)

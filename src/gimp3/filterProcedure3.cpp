@@ -85,9 +85,9 @@ GimpValueArray *finish(GimpProcedure *procedure, gchar *message)
   return values;
 }
 
-void choice_combo(GimpProcedureDialog *dialog, const gchar *property, const gchar *first,
-                  const gchar *second, const gchar *third)
+void choice_combo(GimpProcedureDialog *dialog, const gchar *property, const gchar **labels,
+                  gint count)
 {
-  GtkListStore *store = gimp_int_store_new(first, 0, second, 1, third, 2, nullptr);
+  GtkListStore *store = gimp_int_store_new_array(count, labels);
   gimp_procedure_dialog_get_int_combo(dialog, property, GIMP_INT_STORE(store));
 }

@@ -36,6 +36,6 @@ void add_method_argument(GimpProcedure *procedure, FilterMethod fallback);
 // success when message is NULL.
 GimpValueArray *finish(GimpProcedure *procedure, gchar *message);
 
-// A combo box for the whole-number argument property over 0, 1 and 2, labelled as given.
-void choice_combo(GimpProcedureDialog *dialog, const gchar *property, const gchar *first,
-                  const gchar *second, const gchar *third);
+// A combo box for the whole-number argument property over 0 to count - 1, labelled as given.
+void choice_combo(GimpProcedureDialog *dialog, const gchar *property, const gchar **labels,
+                  gint count);

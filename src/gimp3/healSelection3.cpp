@@ -18,17 +18,15 @@ static gchar *heal(GimpImage *image, GimpDrawable *drawable, gint sampling_width
   if (gimp_selection_is_empty(image) ||
       !gimp_drawable_mask_intersect(drawable, &hole.x, &hole.y, &hole.width, &hole.height))
     return g_strdup(_("Heal Selection needs a selection that covers part of the layer."));
-  // At the hole's edge only about half of the window around a pixel is known.
-  const gint neighbourhood = neighbourhood_reach(2 * TEXLOOM_DEFAULT_NEIGHBOURHOOD);
-  const HealReach reach = heal_reach(sampling_width, (SampleFrom)sample_from, neighbourhood);
-  const FilterRect region =
-      heal_region(hole, reach, neighbourhood, gimp_drawable_get_width(drawable),
-                  gimp_drawable_get_height(drawable));
+  const HealSource source =
+      plan_heal_source(hole, sampling_width, (SampleFrom)sample_from, TEXLOOM_DEFAULT_NEIGHBOURHOOD,
+                       gimp_drawable_get_width(drawable), gimp_drawable_get_height(drawable));
+  const FilterRect region = source.region;
 
   guchar *hole_mask = g_new(guchar, cells(region));
   guchar *band = g_new(guchar, cells(region));
   read_selection(drawable, region, hole_mask);
-  heal_band(hole_mask, region.width, region.height, reach, band);
+  heal_band(hole_mask, region.width, region.height, source.reach, band);
   const gboolean alpha = gimp_drawable_has_alpha(drawable);
   guchar *eight = read_rect(drawable, region, engine_format(drawable, alpha));
   Map sources;
@@ -50,10 +48,20 @@ static void heal_widgets(GimpProcedureDialog *dialog)
 {
   GtkWidget *width = gimp_procedure_dialog_get_scale_entry(dialog, "sampling-width", 1.0);
   gimp_scale_entry_set_bounds(GIMP_SCALE_ENTRY(width), 1, 200, TRUE);
-  choice_combo(dialog, "sample-from", _("all around"), _("the sides only"),
-               _("above and below only"));
-  choice_combo(dialog, "fill-order", _("random"), _("inwards from the edge"),
-               _("outwards from the centre"));
+  const gchar *from[] = {_("all around"), _("the sides only"), _("above and below only"),
+                         _("the whole layer")};
+  choice_combo(dialog, "sample-from", from, G_N_ELEMENTS(from));
+  const gchar *orders[] = {_("random"), _("inwards from the edge"), _("outwards from the centre")};
+  choice_combo(dialog, "fill-order", orders, G_N_ELEMENTS(orders));
+  // The whole layer has no band, so no width. The dialog takes the array.
+  GimpValueArray *whole = gimp_value_array_new(1);
+  GValue value = G_VALUE_INIT;
+  g_value_init(&value, G_TYPE_INT);
+  g_value_set_int(&value, SAMPLE_WHOLE_LAYER);
+  gimp_value_array_append(whole, &value);
+  g_value_unset(&value);
+  gimp_procedure_dialog_set_sensitive_if_in(dialog, "sampling-width", nullptr, "sample-from", whole,
+                                            FALSE);
 }
 
 static GimpValueArray *run_heal(GimpProcedure *procedure, GimpRunMode, GimpImage *image,
@@ -83,13 +91,14 @@ static const FilterProcedure3 heal_filter = {
 GimpProcedure *heal_selection_procedure(GimpPlugIn *plug_in)
 {
   GimpProcedure *procedure = new_filter_procedure(plug_in, &heal_filter);
-  gimp_procedure_add_int_argument(procedure, "sampling-width", _("Sampling _width"),
-                                  "Width in pixels of the band the texture is taken from", 1, 10000,
-                                  50, G_PARAM_READWRITE);
   gimp_procedure_add_int_argument(
-      procedure, "sample-from", _("Sample _from"),
-      "Where to sample from { all around (0), the sides only (1), above and below only (2) }", 0, 2,
-      0, G_PARAM_READWRITE);
+      procedure, "sampling-width", _("Sampling _width"),
+      "Width in pixels of the band the texture is taken from (not used with the whole layer)", 1,
+      10000, DEFAULT_SAMPLING_WIDTH, G_PARAM_READWRITE);
+  gimp_procedure_add_int_argument(procedure, "sample-from", _("Sample _from"),
+                                  "Where to sample from { all around (0), the sides only (1), "
+                                  "above and below only (2), the whole layer (3) }",
+                                  0, 3, DEFAULT_SAMPLE_FROM, G_PARAM_READWRITE);
   gimp_procedure_add_int_argument(
       procedure, "fill-order", _("Fill_ing order"),
       "Filling order { random (0), inwards from the edge (1), outwards from the centre (2) }", 0, 2,

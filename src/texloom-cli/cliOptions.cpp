@@ -7,6 +7,7 @@
 #include "cliOptions.h"
 #include "exitStatus.h"
 #include "filterMethod.h"
+#include "healBand.h"
 #include "messages.h"
 #include "texloom-version.h"
 
@@ -44,7 +45,6 @@ struct ParseState {
   int quiet;
 };
 
-constexpr guint DEFAULT_HEAL_RADIUS = 50;
 constexpr guint LARGEST_SIDE = 65535; // the largest target side the fill orders support
 constexpr int CONTEXT_NOT_GIVEN = -1; // the mode then chooses
 constexpr int CONTEXT_RANDOM_NO_CONTEXT = 0;
@@ -56,7 +56,8 @@ void set_defaults(CliOptions *options)
   *options = {};
   options->request = CLI_REQUEST_RUN;
   options->mode = CLI_MODE_SYNTHESIZE;
-  options->healRadius = DEFAULT_HEAL_RADIUS;
+  options->healRadius = DEFAULT_SAMPLING_WIDTH;
+  options->healFrom = DEFAULT_SAMPLE_FROM;
   options->engine.isMakeSeamlesslyTileableHorizontally = 0;
   options->engine.isMakeSeamlesslyTileableVertically = 0;
   options->engine.matchContextType = CONTEXT_NOT_GIVEN; // the plug-in's 1 unless the mode says
@@ -77,7 +78,7 @@ std::array<OptionRow, OPTION_COUNT> make_rows(CliOptions *options, ParseState *s
       {"mask", 0, VALUE_FILE, &options->mask, 0, 0, FALSE},
       {"corpus", 0, VALUE_FILE, &options->corpus, 0, 0, FALSE},
       {"corpus-mask", 0, VALUE_FILE, &options->corpusMask, 0, 0, FALSE},
-      {"heal", 0, VALUE_HEAL, &options->healRadius, 1, LARGEST_SIDE, FALSE},
+      {"heal", 0, VALUE_HEAL, options, 1, LARGEST_SIDE, FALSE},
       {"size", 0, VALUE_SIZE, options, 1, LARGEST_SIDE, FALSE},
       {"htile", 0, VALUE_NONE, &engine->isMakeSeamlesslyTileableHorizontally, 0, 0, FALSE},
       {"vtile", 0, VALUE_NONE, &engine->isMakeSeamlesslyTileableVertically, 0, 0, FALSE},
@@ -195,10 +196,15 @@ gboolean apply_value(const OptionRow *row, const char *text, CliOptions *options
     *(const char **)row->target = text;
     return text[0] != '\0';
   case VALUE_UINT:
-  case VALUE_HEAL:
     if (!parse_whole(text, row->lowest, row->highest, &whole))
       return FALSE;
     *(guint *)row->target = (guint)whole;
+    return TRUE;
+  case VALUE_HEAL: // a radius: the band of that width all around the mask
+    if (!parse_whole(text, row->lowest, row->highest, &whole))
+      return FALSE;
+    options->healRadius = (guint)whole;
+    options->healFrom = SAMPLE_ALL_AROUND;
     return TRUE;
   case VALUE_INT:
     if (!parse_whole(text, row->lowest, row->highest, &whole))
@@ -280,7 +286,7 @@ gboolean parse_option(const std::array<OptionRow, OPTION_COUNT> &rows, int argc,
     report("unknown option '%s' (see %s --help)", option, PROGRAM_NAME);
   else
     ok = take_value(row, option, inlineValue, argc, argv, index, &value);
-  // A missing value is fine only for a switch, and for --heal, which keeps its radius.
+  // A missing value is fine only for a switch, and for --heal, which keeps the default source.
   if (ok && (value != nullptr || row->kind == VALUE_NONE) && !apply_value(row, value, options)) {
     report_bad_value(row, option, value);
     ok = FALSE;

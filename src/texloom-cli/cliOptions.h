@@ -5,6 +5,7 @@
 #include <glib.h>
 
 #include "engineParams.h"
+#include "filterGeometry.h"
 
 // What the program is to do with the images.
 enum CliMode {
@@ -39,7 +40,8 @@ struct CliOptions {
   const char *corpusMask;
   const char *inputMap;
   const char *outputMap;
-  guint healRadius;
+  guint healRadius;    // the band's width (--heal RADIUS)
+  SampleFrom healFrom; // the band around the mask, or the whole of INPUT
   guint renderWidth;
   guint renderHeight;
   guint tileBand; // the band's width in pixels; 0 without --tile-band

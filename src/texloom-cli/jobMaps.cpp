@@ -1,5 +1,6 @@
 // Building the engine's target and corpus pixmaps for each of the program's modes.
 #include "exitStatus.h"
+#include "healBand.h"
 #include "healRegion.h"
 #include "imageFiles.h"
 #include "jobMaps.h"
@@ -90,9 +91,11 @@ static GdkPixbuf *window_of(GdkPixbuf *image, CropWindow window)
 
 // The texture source of healing: the band around the mask, within the corpus mask if any.
 static void heal_source(const JobImages *images, const Map *windowMask, CropWindow window,
-                        guint radius, Map *source)
+                        HealReach reach, Map *source)
 {
-  band_around_mask(windowMask, radius, source);
+  new_bytemap(source, window.width, window.height);
+  heal_band((const guchar *)windowMask->data->data, (gint)window.width, (gint)window.height, reach,
+            (guchar *)source->data->data);
   if (images->corpusMask.data == nullptr)
     return;
   Map usable;
@@ -107,9 +110,23 @@ static void heal_source(const JobImages *images, const Map *windowMask, CropWind
   free_map(&usable);
 }
 
-// Healing works on the mask's bounds grown by the band and the neighbourhood, which is all
-// that the band's pixels and their neighbourhoods can reach: a small hole in a large photo
-// costs what a small image costs.
+// Healing works on the region that Heal Selection works on for the same hole and settings:
+// the mask's bounds grown by the band and the neighbourhood, or the whole image when the whole
+// of it is sampled. A small hole healed from a band in a large photo costs what a small image
+// costs.
+static CropWindow heal_window(const CliOptions *options, const JobImages *images, Bounds bounds,
+                              HealReach *reach)
+{
+  const FilterRect hole = {bounds.ulx, bounds.uly, bounds.lrx - bounds.ulx + 1,
+                           bounds.lry - bounds.uly + 1};
+  const HealSource source = plan_heal_source(
+      hole, (gint)options->healRadius, options->healFrom, (gint)options->engine.patchSize,
+      gdk_pixbuf_get_width(images->input), gdk_pixbuf_get_height(images->input));
+  *reach = source.reach;
+  return CropWindow{(guint)source.region.x, (guint)source.region.y, (guint)source.region.width,
+                    (guint)source.region.height};
+}
+
 static int prepare_heal(const CliOptions *options, const JobImages *images, JobMaps *maps)
 {
   Bounds bounds;
@@ -117,16 +134,15 @@ static int prepare_heal(const CliOptions *options, const JobImages *images, JobM
     report("%s: the mask selects no pixel to heal", options->mask);
     return EXIT_STATUS_FAILURE;
   }
-  const CropWindow window = grow_bounds(bounds, options->healRadius + options->engine.patchSize,
-                                        (guint)gdk_pixbuf_get_width(images->input),
-                                        (guint)gdk_pixbuf_get_height(images->input));
+  HealReach reach;
+  const CropWindow window = heal_window(options, images, bounds, &reach);
   maps->result = GDK_PIXBUF(g_object_ref(images->input));
   maps->targetArea = window_of(images->input, window);
   GdkPixbuf *inputMap = window_of(images->inputMap, window);
   GdkPixbuf *outputMap = window_of(images->outputMap, window);
   Map windowMask, source;
   crop_bytemap(&images->mask, window, &windowMask);
-  heal_source(images, &windowMask, window, options->healRadius, &source);
+  heal_source(images, &windowMask, window, reach, &source);
   prepare_indices(maps->targetArea, images, &maps->indices);
   build_pixmap(maps->targetArea, &windowMask, outputMap, &maps->indices, &maps->target);
   build_pixmap(maps->targetArea, &source, inputMap, &maps->indices, &maps->corpus);

@@ -39,7 +39,11 @@ int report_engine_result(int result, const CliOptions *options)
            options->mask ? options->mask : options->input);
     return EXIT_STATUS_FAILURE;
   case IMAGE_SYNTH_ERROR_EMPTY_CORPUS:
-    if (options->mode == CLI_MODE_HEAL)
+    if (options->mode == CLI_MODE_HEAL && options->healFrom == SAMPLE_WHOLE_LAYER)
+      report("%s: the texture source is empty: no usable, non-transparent pixel lies outside "
+             "the mask",
+             options->mask);
+    else if (options->mode == CLI_MODE_HEAL)
       report("%s: the texture source is empty: no usable, non-transparent pixel lies within "
              "%u pixels around the mask",
              options->mask, options->healRadius);

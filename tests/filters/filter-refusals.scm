@@ -27,12 +27,12 @@
                "sampling-width must be 1 to 10000, not 0.")
          (list "heal, sampling width 10001" heal-proc n '(10001 0 0 1)
                "sampling-width must be 1 to 10000, not 10001.")
-         (list "heal, sample from 3" heal-proc n '(50 3 0 1)
-               (string-append "sample-from must be 0 (all around), 1 (the sides only) or "
-                              "2 (above and below only), not 3."))
+         (list "heal, sample from 4" heal-proc n '(50 4 0 1)
+               (string-append "sample-from must be 0 (all around), 1 (the sides only), "
+                              "2 (above and below only) or 3 (the whole layer), not 4."))
          (list "heal, sample from -1" heal-proc n '(50 -1 0 1)
-               (string-append "sample-from must be 0 (all around), 1 (the sides only) or "
-                              "2 (above and below only), not -1."))
+               (string-append "sample-from must be 0 (all around), 1 (the sides only), "
+                              "2 (above and below only) or 3 (the whole layer), not -1."))
          (list "heal, filling order 3" heal-proc n '(50 0 3 1)
                (string-append "fill-order must be 0 (random), 1 (inwards from the edge) or "
                               "2 (outwards from the centre), not 3."))

@@ -62,6 +62,10 @@ TEST(HealBand, TakesThePixelsWithinReachOfTheHole)
        {1, 0},
        {"........", ".######.", "........"},
        {"........", "#......#", "........"}},
+      {"the whole layer",
+       {G_MAXINT, G_MAXINT},
+       {"......", "..#...", "...##.", "......"},
+       {"######", "##.###", "###..#", "######"}},
   };
   for (const BandCase &c : cases) {
     const gint width = c.hole[0].size(), height = c.hole.size();
@@ -88,8 +92,10 @@ TEST(HealBand, TheSampledDirectionsTakeTheSamplingWidthTheOthersTheNeighbourhood
   struct {
     SampleFrom from;
     gint x, y;
-  } const cases[] = {
-      {SAMPLE_ALL_AROUND, 20, 20}, {SAMPLE_SIDES, 20, 4}, {SAMPLE_ABOVE_BELOW, 4, 20}};
+  } const cases[] = {{SAMPLE_ALL_AROUND, 20, 20},
+                     {SAMPLE_SIDES, 20, 4},
+                     {SAMPLE_ABOVE_BELOW, 4, 20},
+                     {SAMPLE_WHOLE_LAYER, G_MAXINT, G_MAXINT}};
   for (const auto &c : cases) {
     const HealReach reach = heal_reach(20, c.from, 4);
     EXPECT_EQ(reach.x, c.x) << c.from;
@@ -112,6 +118,7 @@ TEST(HealRegion, GrowsTheHoleByTheBandAndAtLeastTheNeighbourhoodWithinTheLayer)
       {"a band narrower than the neighbourhood", {50, 40, 10, 5}, {1, 0}, {47, 37, 16, 11}},
       {"clipped to the layer", {2, 90, 10, 10}, {20, 20}, {0, 70, 32, 30}},
       {"a sampling width past every edge", {0, 0, 1, 1}, {10000, 10000}, {0, 0, 200, 100}},
+      {"the whole layer", {120, 30, 10, 5}, {G_MAXINT, G_MAXINT}, {0, 0, 200, 100}},
   };
   for (const RegionCase &c : cases) {
     const FilterRect r = heal_region(c.hole, c.band, neighbourhood, layer_width, layer_height);

@@ -68,7 +68,7 @@ struct PlausibleRange {
 };
 constexpr PlausibleRange PLAUSIBLE[] = {
     {"vtile", 0, 1},    {"htile", 0, 1},           {"use_context", 0, 8}, {"neighbourhood", 1, 64},
-    {"trys", 1, 60},    {"sampling-width", 1, 30}, {"sample-from", 0, 2}, {"fill-order", 0, 2},
+    {"trys", 1, 60},    {"sampling-width", 1, 30}, {"sample-from", 0, 3}, {"fill-order", 0, 2},
     {"percent", 1, 60}, {"width", 1, 40},          {"height", 1, 40},     {"tileable", 0, 1},
 };
 

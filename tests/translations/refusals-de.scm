@@ -10,10 +10,11 @@
         (list (list "heal without a selection"
                     "Auswahl heilen braucht eine Auswahl, die einen Teil der Ebene abdeckt."
                     (lambda () (plug-in-texloom-heal-selection n image layer 50 0 0 filter-method)))
-              (list "heal, sample from 3"
-                    (string-append "sample-from muss 0 (ringsum), 1 (nur von den Seiten) oder "
-                                   "2 (nur von oben und unten) sein, nicht 3.")
-                    (lambda () (plug-in-texloom-heal-selection n image layer 50 3 0 filter-method)))
+              (list "heal, sample from 4"
+                    (string-append "sample-from muss 0 (ringsum), 1 (nur von den Seiten), "
+                                   "2 (nur von oben und unten) oder 3 (die ganze Ebene) sein, "
+                                   "nicht 4.")
+                    (lambda () (plug-in-texloom-heal-selection n image layer 50 4 0 filter-method)))
               (list "heal, method 2"
                     (string-append "method muss 0 (Pixel für Pixel) oder 1 (Stück für Stück "
                                    "(erhält Strukturen)) sein, nicht 2.")

@@ -9,21 +9,38 @@ enum { RESPONSE_RESET = 1 };
 constexpr gint SLIDER_WIDTH = 200;
 constexpr gint ENTRY_WIDTH = 6;
 
+struct DialogRows;
+
 struct DialogRow {
   const FilterSetting *setting;
   gint32 *value;
   GtkObject *adjustment; // numbers
   GtkWidget *widget;     // choices and toggles
+  const DialogRows *rows;
 };
 
 struct DialogRows {
   DialogRow row[FILTER_MAX_SETTINGS];
   int count;
+  SettingIdleWhile idle;
 };
 
-static void choice_changed(GtkWidget *combo, gpointer value)
+// Greys the idle row's slider and entry out while its choice holds the value that makes it
+// unused.
+static void update_idle_row(const DialogRows *rows)
 {
-  gimp_int_combo_box_get_active(GIMP_INT_COMBO_BOX(combo), static_cast<gint *>(value));
+  const SettingIdleWhile idle = rows->idle;
+  if (idle.row < 0 || rows->row[idle.row].adjustment == nullptr)
+    return; // none, or not made yet
+  const gboolean used = *rows->row[idle.choice_row].value != idle.choice;
+  gimp_scale_entry_set_sensitive(rows->row[idle.row].adjustment, used);
+}
+
+static void choice_changed(GtkWidget *combo, gpointer data)
+{
+  DialogRow *row = static_cast<DialogRow *>(data);
+  gimp_int_combo_box_get_active(GIMP_INT_COMBO_BOX(combo), row->value);
+  update_idle_row(row->rows);
 }
 
 static void add_number(GtkTable *table, int index, DialogRow *row)
@@ -46,7 +63,7 @@ static void add_choice(GtkTable *table, int index, DialogRow *row)
     labels[i] = _(s->choices[i]);
   row->widget = gimp_int_combo_box_new_array(s->upper + 1, labels);
   gimp_int_combo_box_connect(GIMP_INT_COMBO_BOX(row->widget), *row->value,
-                             G_CALLBACK(choice_changed), row->value);
+                             G_CALLBACK(choice_changed), row);
   gimp_table_attach_aligned(table, 0, index, _(s->label), 0.0, 0.5, row->widget, 2, FALSE);
 }
 
@@ -65,9 +82,10 @@ static GtkWidget *build_rows(const FilterSettings *settings, FilterValues *value
   gtk_table_set_row_spacings(GTK_TABLE(table), 6);
   gtk_container_set_border_width(GTK_CONTAINER(table), 12);
   rows->count = settings->count;
+  rows->idle = settings->idle;
   for (int i = 0; i < settings->count; i++) {
     DialogRow *row = &rows->row[i];
-    *row = DialogRow{&settings->rows[i], &values->value[i], nullptr, nullptr};
+    *row = DialogRow{&settings->rows[i], &values->value[i], nullptr, nullptr, rows};
     switch (row->setting->kind) {
     case SETTING_NUMBER:
       add_number(GTK_TABLE(table), i, row);
@@ -80,6 +98,7 @@ static GtkWidget *build_rows(const FilterSettings *settings, FilterValues *value
       break;
     }
   }
+  update_idle_row(rows);
   return table;
 }
 

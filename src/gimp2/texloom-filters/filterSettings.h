@@ -34,12 +34,21 @@ struct FilterSetting {
   const char *const *choices; // choices only: upper + 1 labels, untranslated
 };
 
+// A number row that the dialog greys out while a choice row holds one value: a setting that the
+// choice makes unused.
+struct SettingIdleWhile {
+  int row = -1; // the number row; -1: none
+  int choice_row = -1;
+  gint32 choice = 0;
+};
+
 struct FilterSettings {
   const FilterSetting *rows;
   int count;
   int optional_from; // a call may leave out the rows from this one on, which keep their
                      // defaults: the arguments added after the procedure was first published
                      // (0: every row is required)
+  SettingIdleWhile idle = {};
 };
 
 // The values of one call, row i in value[i]. Also the stored record: count × 4 bytes.

@@ -21,33 +21,34 @@ enum HealSetting {
   HEAL_SETTING_COUNT
 };
 
-static const char *const sample_from_choices[] = {N_("all around"), N_("the sides only"),
-                                                  N_("above and below only")};
+static const char *const sample_from_choices[] = {
+    N_("all around"), N_("the sides only"), N_("above and below only"), N_("the whole layer")};
 static const char *const fill_order_choices[] = {N_("random"), N_("inwards from the edge"),
                                                  N_("outwards from the centre")};
 
 static const FilterSetting heal_rows[HEAL_SETTING_COUNT] = {
-    {SETTING_NUMBER, "sampling-width", "Width in pixels of the band the texture is taken from",
-     N_("Sampling _width:"), 1, 10000, 50, 200, nullptr},
+    {SETTING_NUMBER, "sampling-width",
+     "Width in pixels of the band the texture is taken from (not used with the whole layer)",
+     N_("Sampling _width:"), 1, 10000, DEFAULT_SAMPLING_WIDTH, 200, nullptr},
     {SETTING_CHOICE, "sample-from",
-     "Where to sample from { all around (0), the sides only (1), above and below only (2) }",
-     N_("Sample _from:"), 0, 2, SAMPLE_ALL_AROUND, 0, sample_from_choices},
+     "Where to sample from { all around (0), the sides only (1), above and below only (2), "
+     "the whole layer (3) }",
+     N_("Sample _from:"), 0, 3, DEFAULT_SAMPLE_FROM, 0, sample_from_choices},
     {SETTING_CHOICE, "fill-order",
      "Filling order { random (0), inwards from the edge (1), outwards from the centre (2) }",
      N_("Fill_ing order:"), 0, 2, 0, 0, fill_order_choices},
     filter_method_row(DEFAULT_METHOD_HEAL),
 };
 
-static const FilterSettings heal_settings = {heal_rows, HEAL_SETTING_COUNT, HEAL_METHOD};
+// The whole layer has no band, so no width.
+static const FilterSettings heal_settings = {
+    heal_rows, HEAL_SETTING_COUNT, HEAL_METHOD,
+    SettingIdleWhile{HEAL_SAMPLING_WIDTH, HEAL_SAMPLE_FROM, SAMPLE_WHOLE_LAYER}};
 
-// Where the engine works and where it may take texture from, in the layer's coordinates.
-struct HealPlan {
-  FilterRect region; // copied into the scratch images
-  HealReach band;    // of the band around the hole
-};
-
-// FALSE when the selection misses the layer.
-static gboolean plan_heal(gint32 image, gint32 drawable, const FilterValues *values, HealPlan *plan)
+// Where the engine works (copied into the scratch images) and where it may take texture from,
+// in the layer's coordinates. FALSE when the selection misses the layer.
+static gboolean plan_heal(gint32 image, gint32 drawable, const FilterValues *values,
+                          HealSource *plan)
 {
   FilterRect hole;
   if (gimp_selection_is_empty(image) ||
@@ -55,18 +56,15 @@ static gboolean plan_heal(gint32 image, gint32 drawable, const FilterValues *val
     return FALSE;
   TGimpAdapterParameters engine_defaults;
   setDefaultPluginParams(&engine_defaults);
-  // At the hole's edge only about half of the window around a pixel is known.
-  const gint neighbourhood = neighbourhood_reach(2 * engine_defaults.neighbours);
-  plan->band = heal_reach(values->value[HEAL_SAMPLING_WIDTH],
-                          (SampleFrom)values->value[HEAL_SAMPLE_FROM], neighbourhood);
-  plan->region = heal_region(hole, plan->band, neighbourhood, gimp_drawable_width(drawable),
-                             gimp_drawable_height(drawable));
+  *plan = plan_heal_source(hole, values->value[HEAL_SAMPLING_WIDTH],
+                           (SampleFrom)values->value[HEAL_SAMPLE_FROM], engine_defaults.neighbours,
+                           gimp_drawable_width(drawable), gimp_drawable_height(drawable));
   return TRUE;
 }
 
 // The two scratch images: the region with the hole selected, and the region with the band
 // selected. FALSE when the host refused one; both are then gone.
-static gboolean make_scratch_images(gint32 image, gint32 drawable, const HealPlan *plan,
+static gboolean make_scratch_images(gint32 image, gint32 drawable, const HealSource *plan,
                                     const guchar *pixels, ScratchImage *target,
                                     ScratchImage *corpus)
 {
@@ -79,7 +77,7 @@ static gboolean make_scratch_images(gint32 image, gint32 drawable, const HealPla
   read_selection_rect(
       image, FilterRect{region.x + offset_x, region.y + offset_y, region.width, region.height},
       hole);
-  heal_band(hole, region.width, region.height, plan->band, band);
+  heal_band(hole, region.width, region.height, plan->reach, band);
   const gboolean made =
       scratch_pair_new(drawable, ScratchContent{region.width, region.height, pixels, hole},
                        ScratchContent{region.width, region.height, pixels, band}, target, corpus);
@@ -91,7 +89,7 @@ static gboolean make_scratch_images(gint32 image, gint32 drawable, const HealPla
 static void heal(gint32 image, gint32 drawable, GimpRunMode, const FilterValues *values,
                  FilterOutcome *outcome)
 {
-  HealPlan plan;
+  HealSource plan;
   if (!plan_heal(image, drawable, values, &plan)) {
     filter_fail(outcome, _("Heal Selection needs a selection that covers part of the layer."));
     return;
