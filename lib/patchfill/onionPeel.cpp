@@ -224,7 +224,7 @@ gboolean peel(PatchWork *work, const PeelStep *peel, guint64 units)
   gsize *order = g_new(gsize, cells);
   const gsize reached = depth_order(target, order);
   gboolean done;
-  if ((guint64)reached * peel->pair->source->usableCount <= EXHAUSTIVE_PAIRS) {
+  if (peelTriesEveryCentre(reached, peel->pair->source->usableCount)) {
     done = fill_exhaustive(work, peel, order, reached, units);
   } else {
     const Order all = {peel, order, reached};
@@ -249,4 +249,9 @@ gboolean peelOnion(PatchWork *work, const PatchPair *pair, guint step, NNField *
   const gboolean done = peel(work, &peelStep, units);
   g_free(filled);
   return done;
+}
+
+gboolean peelTriesEveryCentre(guint64 holeCells, guint64 usableCells)
+{
+  return holeCells <= EXHAUSTIVE_PAIRS && holeCells * usableCells <= EXHAUSTIVE_PAIRS;
 }

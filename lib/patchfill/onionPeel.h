@@ -12,3 +12,7 @@
 // that search over the workers, a sampled peel runs as one task. FALSE when cancelled.
 gboolean peelOnion(PatchWork *work, const PatchPair *pair, guint step, NNField *field,
                    guint64 units);
+
+// Whether the peel of a level with holeCells hole cells tries every one of usableCells source
+// centres for each of them, rather than a sample.
+gboolean peelTriesEveryCentre(guint64 holeCells, guint64 usableCells);

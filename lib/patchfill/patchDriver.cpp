@@ -170,10 +170,13 @@ guint64 field_energy(const NNField *field)
 constexpr gsize FULL_SCALE_ALONE_CELLS = 1 << 13;
 
 // Whether a heal also tries the fill at full scale alone: a hole with an edge to continue, not
-// too large, in a pyramid of more than one level. The coarse levels find the large structure of a
-// photo, but a line one pixel wide fades out of them, and the field they hand down can sit a pixel
-// out of the edge's phase, which the rounds at full scale do not always undo. An onion peel at full
-// scale keeps the phase of the edge; each run's energy says which fits its source better.
+// too large, in a pyramid of more than one level, from a source small enough for the onion peel
+// to try every centre. The coarse levels find the large structure of a photo, but a line one
+// pixel wide fades out of them, and the field they hand down can sit a pixel out of the edge's
+// phase, which the rounds at full scale do not always undo. An onion peel at full scale keeps the
+// phase of the edge; each run's energy says which fits its source better. A peel that only
+// samples a large source (a whole layer) starts from poor matches, and its run, smoothed by the
+// rounds, can still win on energy with a flat blot.
 gboolean tries_full_scale_alone(const PatchPyramid *pyramid)
 {
   if (pyramid->levelCount < 2 || !has_known_cell(&pyramid->target[0]))
@@ -183,7 +186,8 @@ gboolean tries_full_scale_alone(const PatchPyramid *pyramid)
   gsize holes = 0;
   for (gsize i = 0; i < cells; i++)
     holes += target->role[i] == CELL_HOLE;
-  return holes <= FULL_SCALE_ALONE_CELLS;
+  return holes <= FULL_SCALE_ALONE_CELLS &&
+         peelTriesEveryCentre(holes, pyramid->source[0].usableCount);
 }
 
 // The levels from top down to full scale, top starting afresh: the field they end with.

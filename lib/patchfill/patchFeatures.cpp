@@ -102,7 +102,13 @@ void write_row(const Plane *plane, guint8 *pixels, gint y, const RowSums *window
 void computeFeatures(const PatchChannels *channels, guint8 *pixels, const guint8 *flags, gint width,
                      gint height)
 {
-  if (channels->featureCount == 0 || width <= 0 || height <= 0)
+  computeFeatureRows(channels, pixels, flags, width, height, 0, height);
+}
+
+void computeFeatureRows(const PatchChannels *channels, guint8 *pixels, const guint8 *flags,
+                        gint width, gint height, gint first, gint end)
+{
+  if (channels->featureCount == 0 || width <= 0 || first >= end)
     return;
   static_assert(FEATURE_CHANNELS == 2, "one feature per axis");
   const Plane plane = {channels, pixels, flags, width, height};
@@ -115,10 +121,10 @@ void computeFeatures(const PatchChannels *channels, guint8 *pixels, const guint8
   // Row y is written once the rows up to y + radius are summed; a row's sums are overwritten
   // only after every row that needs them is written. The differences read only colour, which
   // the writes leave alone.
-  for (gint y = 0; y < height + FEATURE_RADIUS; y++) {
+  for (gint y = MAX(0, first - FEATURE_RADIUS); y < end + FEATURE_RADIUS; y++) {
     if (y < height)
       sum_row(&plane, y, &window[y % WINDOW_ROWS]);
-    if (y >= FEATURE_RADIUS)
+    if (y - FEATURE_RADIUS >= first)
       write_row(&plane, pixels, y - FEATURE_RADIUS, window);
   }
   for (RowSums &row : window)
@@ -134,7 +140,23 @@ void targetFeatures(const PatchChannels *channels, const TargetLevel *level)
   computeFeatures(channels, level->pixels, level->role, level->width, level->height);
 }
 
-void sourceFeatures(const PatchChannels *channels, const SourceLevel *level)
+struct FeatureRows {
+  const PatchChannels *channels;
+  const SourceLevel *level;
+};
+
+static void source_feature_rows(gint first, gint end, void *data)
 {
-  computeFeatures(channels, level->pixels, level->usable, level->width, level->height);
+  const FeatureRows *rows = (const FeatureRows *)data;
+  const SourceLevel *level = rows->level;
+  computeFeatureRows(rows->channels, level->pixels, level->usable, level->width, level->height,
+                     first, end);
+}
+
+gboolean sourceFeatures(PatchWork *work, const PatchChannels *channels, const SourceLevel *level)
+{
+  if (channels->featureCount == 0)
+    return !patchCancelled(work);
+  FeatureRows rows = {channels, level};
+  return runPatchRows(work, level->height, source_feature_rows, &rows);
 }

@@ -14,9 +14,14 @@
 // that do not wrap take the features.
 void computeFeatures(const PatchChannels *channels, guint8 *pixels, const guint8 *flags, gint width,
                      gint height);
+// The same for the rows first .. end - 1 alone: it writes only their feature channels and reads
+// only colour, so bands of rows may be computed at once.
+void computeFeatureRows(const PatchChannels *channels, guint8 *pixels, const guint8 *flags,
+                        gint width, gint height, gint first, gint end);
 
 // The same for a target level (cells that are known or to fill), which must not wrap when the
 // channels have features, and for a source level (usable cells). Only the feature channels of
 // the levels' pixels change.
 void targetFeatures(const PatchChannels *channels, const TargetLevel *level);
-void sourceFeatures(const PatchChannels *channels, const SourceLevel *level);
+// On the workers; FALSE when cancelled.
+gboolean sourceFeatures(PatchWork *work, const PatchChannels *channels, const SourceLevel *level);

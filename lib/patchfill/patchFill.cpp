@@ -7,28 +7,33 @@
 #include "patchDriver.h"
 #include "patchFeatures.h"
 #include "patchFill.h"
+#include "pyramid.h"
 
 namespace
 {
 
-// The bounds of the cells that pass the test; FALSE when none does.
-template <typename Test> gboolean bounds_of(const Map *map, Test test, Bounds *bounds)
+// The bounds and the number of the cells that pass the test; FALSE when none does.
+template <typename Test>
+gboolean bounds_of(const Map *map, Test test, Bounds *bounds, guint64 *count)
 {
   *bounds = {G_MAXINT, G_MAXINT, -1, -1};
+  *count = 0;
   for (gint y = 0; y < (gint)map->height; y++)
     for (gint x = 0; x < (gint)map->width; x++)
       if (test(Coordinates{x, y})) {
         *bounds = {MIN(bounds->ulx, x), MIN(bounds->uly, y), MAX(bounds->lrx, x),
                    MAX(bounds->lry, y)};
+        ++*count;
       }
   return bounds->lrx >= 0;
 }
 
-// One axis of a window: [first, end) grown by margin and clipped, or the whole axis when it
-// wraps.
-void grow_axis(gint low, gint high, gint margin, gint size, gboolean wraps, gint *first, gint *end)
+// One axis of a window: [first, end) grown by margin, its start moved down to a multiple of
+// align, and clipped; or the whole axis when it wraps.
+void grow_axis(gint low, gint high, gint margin, gint align, gint size, gboolean wraps, gint *first,
+               gint *end)
 {
-  *first = wraps ? 0 : MAX(0, low - margin);
+  *first = wraps ? 0 : MAX(0, (low - margin) / align * align);
   *end = wraps ? size : MIN(size, high + margin + 1);
 }
 
@@ -38,11 +43,12 @@ struct Window {
   gint height;
 };
 
-Window grow_window(Bounds bounds, gint margin, const Map *map, gboolean wrapX, gboolean wrapY)
+Window grow_window(Bounds bounds, gint margin, gint align, const Map *map, gboolean wrapX,
+                   gboolean wrapY)
 {
   gint x0, x1, y0, y1;
-  grow_axis(bounds.ulx, bounds.lrx, margin, (gint)map->width, wrapX, &x0, &x1);
-  grow_axis(bounds.uly, bounds.lry, margin, (gint)map->height, wrapY, &y0, &y1);
+  grow_axis(bounds.ulx, bounds.lrx, margin, align, (gint)map->width, wrapX, &x0, &x1);
+  grow_axis(bounds.uly, bounds.lry, margin, align, (gint)map->height, wrapY, &y0, &y1);
   return Window{{x0, y0}, x1 - x0, y1 - y0};
 }
 
@@ -88,15 +94,19 @@ void fill(const TPatchFillParameters *parameters, const TFormatIndices *indices,
   targetLevelFromMap(indices, &channels, targetMap, target.origin, target.width, target.height,
                      parameters->isMakeSeamlesslyTileableHorizontally != 0,
                      parameters->isMakeSeamlesslyTileableVertically != 0, &run.pyramid.target[0]);
-  sourceLevelFromMap(indices, &channels, corpusMap, corpus.origin, corpus.width, corpus.height,
-                     run.pyramid.target[0].radius, &run.pyramid.source[0]);
-  buildPyramid(&channels, &run.pyramid);
-  for (guint level = 0; level < run.pyramid.levelCount; level++) {
-    sourceFeatures(&channels, &run.pyramid.source[level]);
+  run.pyramid.levelCount = 1;
+  gboolean going =
+      sourceLevelFromMap(work, indices, &channels, corpusMap, corpus.origin, corpus.width,
+                         corpus.height, run.pyramid.target[0].radius, &run.pyramid.source[0]) &&
+      buildPyramid(work, &channels, &run.pyramid);
+  for (guint level = 0; going && level < run.pyramid.levelCount; level++) {
+    going = sourceFeatures(work, &channels, &run.pyramid.source[level]);
     targetFeatures(&channels, &run.pyramid.target[level]);
   }
-  work->progress->total = patchRunUnits(&run.pyramid);
-  runPatchLevels(work, &run);
+  if (going) {
+    work->progress->total = patchRunUnits(&run.pyramid);
+    runPatchLevels(work, &run);
+  }
   freePyramid(&run.pyramid);
 }
 
@@ -127,17 +137,24 @@ int patchFillWithSources(TPatchFillParameters parameters, const TFormatIndices *
   const gboolean wrapX = parameters.isMakeSeamlesslyTileableHorizontally != 0;
   const gboolean wrapY = parameters.isMakeSeamlesslyTileableVertically != 0;
   Bounds hole, usable;
+  guint64 holeCells, usableCells;
   if (!bounds_of(
-          targetMap, [&](Coordinates at) { return isSelectedTarget(at, targetMap); }, &hole))
+          targetMap, [&](Coordinates at) { return isSelectedTarget(at, targetMap); }, &hole,
+          &holeCells))
     return IMAGE_SYNTH_ERROR_EMPTY_TARGET;
   if (!bounds_of(
           corpusMap, [&](Coordinates at) { return isUsableCorpus(at, indices, corpusMap); },
-          &usable))
+          &usable, &usableCells))
     return IMAGE_SYNTH_ERROR_EMPTY_CORPUS;
-  // A patch touching the hole reaches two radii beyond it; a source patch one radius beyond
-  // the usable cells.
-  const Window target = grow_window(hole, 2 * MAX_PATCH_RADIUS, targetMap, wrapX, wrapY);
-  const Window corpus = grow_window(usable, MAX_PATCH_RADIUS, corpusMap, FALSE, FALSE);
+  // A patch touching the hole reaches two radii beyond it, at every level down to the coarsest;
+  // a source patch reaches one radius beyond the usable cells. A heal's target and corpus are one
+  // layer: windows that start at multiples of the coarsest level's cell halve into cells over the
+  // same pixels, so that a pattern repeating in the layer repeats between their levels too.
+  const guint coarsest = expectedCoarsestLevel(hole, holeCells, usableCells);
+  const gint align = 1 << coarsest;
+  const Window target =
+      grow_window(hole, (2 * MAX_PATCH_RADIUS) << coarsest, align, targetMap, wrapX, wrapY);
+  const Window corpus = grow_window(usable, MAX_PATCH_RADIUS, align, corpusMap, FALSE, FALSE);
   PatchProgress progress;
   initPatchProgress(&progress, 0, progressCallback, contextInfo);
   PatchWork work = {startPatchPool(thread_count(&parameters)), cancelFlag, &progress};

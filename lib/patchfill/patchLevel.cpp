@@ -1,5 +1,6 @@
 // Copying the windows of the engine's maps into the patch fill's levels, and the per-cell marks
 // that let the distance take its fast path.
+#include <atomic>
 #include <cmath>
 #include <cstring>
 
@@ -85,9 +86,32 @@ void targetLevelFromMap(const TFormatIndices *indices, const PatchChannels *chan
   markCleanPatches(level);
 }
 
-void sourceLevelFromMap(const TFormatIndices *indices, const PatchChannels *channels,
-                        const Map *corpusMap, Coordinates origin, gint width, gint height,
-                        gint radius, SourceLevel *level)
+struct SourceCopy {
+  const TFormatIndices *indices;
+  const PatchChannels *channels;
+  const Map *corpusMap;
+  Coordinates origin;
+  SourceLevel *level;
+};
+
+static void copy_source_rows(gint first, gint end, void *data)
+{
+  const SourceCopy *copy = (const SourceCopy *)data;
+  SourceLevel *level = copy->level;
+  for (gint y = first; y < end; y++) {
+    for (gint x = 0; x < level->width; x++) {
+      const Coordinates at = {copy->origin.x + x, copy->origin.y + y};
+      const gsize i = cellIndex(level->width, x, y);
+      copy_channels(copy->indices, copy->channels, pixmap_index(copy->corpusMap, at),
+                    level->pixels + i * copy->channels->count);
+      level->usable[i] = isUsableCorpus(at, copy->indices, copy->corpusMap);
+    }
+  }
+}
+
+gboolean sourceLevelFromMap(PatchWork *work, const TFormatIndices *indices,
+                            const PatchChannels *channels, const Map *corpusMap, Coordinates origin,
+                            gint width, gint height, gint radius, SourceLevel *level)
 {
   const gsize cells = (gsize)width * (gsize)height;
   *level = {width,
@@ -98,16 +122,8 @@ void sourceLevelFromMap(const TFormatIndices *indices, const PatchChannels *chan
             0,
             0,
             radius};
-  for (gint y = 0; y < height; y++) {
-    for (gint x = 0; x < width; x++) {
-      const Coordinates at = {origin.x + x, origin.y + y};
-      const gsize i = cellIndex(width, x, y);
-      copy_channels(indices, channels, pixmap_index(corpusMap, at),
-                    level->pixels + i * channels->count);
-      level->usable[i] = isUsableCorpus(at, indices, corpusMap);
-    }
-  }
-  markFullPatches(level);
+  SourceCopy copy = {indices, channels, corpusMap, origin, level};
+  return runPatchRows(work, height, copy_source_rows, &copy) && markFullPatches(work, level);
 }
 
 // Summed-area table of flags: entry (x, y) of the (width + 1) x (height + 1) table counts the
@@ -155,22 +171,47 @@ void markCleanPatches(TargetLevel *level)
   g_free(none);
 }
 
-void markFullPatches(SourceLevel *level)
+// A row's full patches from the usable cells of the patch's rows counted per column, each row's
+// counts moved on from the last one's: a whole layer's level needs no table of its own size.
+static void mark_full_rows(gint first, gint end, void *data)
 {
-  const guint32 area = (guint32)((2 * level->radius + 1) * (2 * level->radius + 1));
-  guint32 *sums = summed_flags(level->usable, level->width, level->height);
-  level->usableCount = 0;
-  level->fullCount = 0;
-  for (gint y = 0; y < level->height; y++) {
-    for (gint x = 0; x < level->width; x++) {
-      const gsize i = cellIndex(level->width, x, y);
-      level->full[i] = patch_inside(level->width, level->height, level->radius, x, y) &&
-                       patch_count(sums, level->width, level->radius, x, y) == area;
-      level->usableCount += level->usable[i];
-      level->fullCount += level->full[i];
+  SourceLevel *level = (SourceLevel *)data;
+  const gint width = level->width, radius = level->radius;
+  const guint area = (guint)((2 * radius + 1) * (2 * radius + 1));
+  guint *column = g_new0(guint, width);
+  // The counts for the row above first, which first's own step then moves on by a row.
+  for (gint y = first - radius - 1; y < first + radius; y++)
+    for (gint x = 0; x < width && y >= 0 && y < level->height; x++)
+      column[x] += level->usable[cellIndex(width, x, y)];
+  guint usable = 0, full = 0;
+  for (gint y = first; y < end; y++) {
+    const gint enters = y + radius, leaves = y - radius - 1;
+    for (gint x = 0; x < width; x++) {
+      column[x] += enters < level->height ? level->usable[cellIndex(width, x, enters)] : 0;
+      column[x] -= leaves >= 0 ? level->usable[cellIndex(width, x, leaves)] : 0;
+    }
+    guint window = 0; // the columns x - radius .. x + radius
+    for (gint x = 0; x < MIN(radius, width); x++)
+      window += column[x];
+    for (gint x = 0; x < width; x++) {
+      window += x + radius < width ? column[x + radius] : 0;
+      window -= x - radius - 1 >= 0 ? column[x - radius - 1] : 0;
+      const gsize i = cellIndex(width, x, y);
+      level->full[i] = patch_inside(width, level->height, radius, x, y) && window == area;
+      usable += level->usable[i];
+      full += level->full[i];
     }
   }
-  g_free(sums);
+  g_free(column);
+  std::atomic_ref<guint>(level->usableCount).fetch_add(usable, std::memory_order_relaxed);
+  std::atomic_ref<guint>(level->fullCount).fetch_add(full, std::memory_order_relaxed);
+}
+
+gboolean markFullPatches(PatchWork *work, SourceLevel *level)
+{
+  level->usableCount = 0;
+  level->fullCount = 0;
+  return runPatchRows(work, level->height, mark_full_rows, level);
 }
 
 void freeTargetLevel(TargetLevel *level)

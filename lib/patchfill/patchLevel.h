@@ -7,6 +7,7 @@
 
 #include "imageFormatIndicies.h"
 #include "map.h"
+#include "patchWorkers.h"
 
 // The side of a patch is 2 * radius + 1 at every level of a run. A fill that continues known
 // cells takes the larger patch: it carries a structure's phase across a wider edge and sees more
@@ -73,15 +74,16 @@ void withoutFeatures(const PatchChannels *channels, PatchChannels *colourOnly);
 void targetLevelFromMap(const TFormatIndices *indices, const PatchChannels *channels,
                         const Map *targetMap, Coordinates origin, gint width, gint height,
                         gboolean wrapX, gboolean wrapY, TargetLevel *level);
-// The window of corpusMap from origin, with patches of the radius given.
-void sourceLevelFromMap(const TFormatIndices *indices, const PatchChannels *channels,
-                        const Map *corpusMap, Coordinates origin, gint width, gint height,
-                        gint radius, SourceLevel *level);
+// The window of corpusMap from origin, with patches of the radius given, made on the workers.
+// FALSE when cancelled: the level is then made but not filled in, for freeSourceLevel only.
+gboolean sourceLevelFromMap(PatchWork *work, const TFormatIndices *indices,
+                            const PatchChannels *channels, const Map *corpusMap, Coordinates origin,
+                            gint width, gint height, gint radius, SourceLevel *level);
 
 // Recomputes target->clean and source->full, source->usableCount and fullCount from the roles
-// and usability.
+// and usability; the source's on the workers, FALSE when cancelled.
 void markCleanPatches(TargetLevel *level);
-void markFullPatches(SourceLevel *level);
+gboolean markFullPatches(PatchWork *work, SourceLevel *level);
 
 void freeTargetLevel(TargetLevel *level);
 void freeSourceLevel(SourceLevel *level);

@@ -158,6 +158,24 @@ gpointer pool_thread(gpointer data)
   }
 }
 
+// Bands of this many rows at most, and so many bands at least where the level has the rows.
+constexpr gint ROW_BAND_ROWS = 32;
+constexpr gint ROW_BANDS = 64;
+
+struct RowStep {
+  PatchRows rows;
+  void *data;
+  gint height;
+  gint band; // rows per task
+};
+
+void row_task(guint task, void *data)
+{
+  const RowStep *step = (const RowStep *)data;
+  const gint first = (gint)task * step->band;
+  step->rows(first, MIN(step->height, first + step->band), step->data);
+}
+
 } // namespace
 
 gboolean patchCancelled(const PatchWork *work)
@@ -186,6 +204,13 @@ gboolean runPatchTasks(PatchWork *work, guint taskCount, PatchTask task, void *d
   wait_for(pool, &pool->done,
            [&] { return finished.load(std::memory_order_acquire) == taskCount; });
   return !patchCancelled(work);
+}
+
+gboolean runPatchRows(PatchWork *work, gint height, PatchRows rows, void *data)
+{
+  const gint band = CLAMP((height + ROW_BANDS - 1) / ROW_BANDS, 1, ROW_BAND_ROWS);
+  RowStep step = {rows, data, height, band};
+  return runPatchTasks(work, (guint)((height + band - 1) / band), row_task, &step, 0);
 }
 
 PatchPool *startPatchPool(guint threadCount)

@@ -39,6 +39,11 @@ void stopPatchPool(PatchPool *pool);
 // FALSE when the cancel flag stopped it: tasks not yet started are then skipped. One step at a
 // time: only the thread that started the pool calls it.
 gboolean runPatchTasks(PatchWork *work, guint taskCount, PatchTask task, void *data, guint64 units);
+// The rows first .. end - 1 of a level, one task of a runPatchRows step.
+typedef void (*PatchRows)(gint first, gint end, void *data);
+// Runs rows over [0, height) in bands of a few rows, as runPatchTasks runs tasks, with no progress
+// of its own: for the work of building a level, which grows with a whole layer's cells.
+gboolean runPatchRows(PatchWork *work, gint height, PatchRows rows, void *data);
 // TRUE once the caller has asked to stop.
 gboolean patchCancelled(const PatchWork *work);
 

@@ -1,6 +1,7 @@
 // Halving the levels of the patch fill and choosing how many to make.
 #include <glib.h>
 
+#include "onionPeel.h"
 #include "pyramid.h"
 
 namespace
@@ -8,7 +9,11 @@ namespace
 
 // Halve while the hole is deeper than two patch sides and the source keeps this many whole
 // patches; a render (no known cell) halves while the target keeps two patch sides across: the
-// coarsest level lays out structure as wide as a patch of it, rows of bricks for one.
+// coarsest level lays out structure as wide as a patch of it, rows of bricks for one. A fill
+// with context also halves while its onion peel could only sample its source (a whole layer
+// sampled from): the peel's first cells, which have no filled neighbours to follow, then rarely
+// find the place in the source that continues the edge, and the fill starts out of phase with
+// a periodic wall; at the level where the peel tries every centre it finds it.
 constexpr gint DEEPEST_COARSE_HOLE_SIDES = 2;
 constexpr guint FEWEST_COARSE_PATCHES = 16;
 constexpr gint NARROWEST_COARSE_RENDER_SIDES = 2;
@@ -80,8 +85,35 @@ void halve_target(const PatchChannels *channels, const TargetLevel *fine, Target
   markCleanPatches(coarse);
 }
 
+struct SourceHalving {
+  const PatchChannels *channels;
+  const SourceLevel *fine;
+  SourceLevel *coarse;
+};
+
 // A coarse source cell is usable only when all four cells under it are.
-void halve_source(const PatchChannels *channels, const SourceLevel *fine, SourceLevel *coarse)
+void halve_source_rows(gint first, gint end, void *data)
+{
+  const SourceHalving *halving = (const SourceHalving *)data;
+  const SourceLevel *fine = halving->fine;
+  SourceLevel *coarse = halving->coarse;
+  const guint count = halving->channels->count;
+  for (gint y = first; y < end; y++) {
+    for (gint x = 0; x < coarse->width; x++) {
+      const Block block = block_under(fine->width, fine->height, x, y);
+      const gsize i = cellIndex(coarse->width, x, y);
+      gboolean usable = TRUE;
+      for (gint k = 0; k < block.count; k++)
+        usable = usable && fine->usable[block.cell[k]];
+      coarse->usable[i] = usable;
+      average_into(fine->pixels, count, block, nullptr, coarse->pixels + i * count);
+    }
+  }
+}
+
+// FALSE when cancelled; coarse is then for freeSourceLevel only.
+gboolean halve_source(PatchWork *work, const PatchChannels *channels, const SourceLevel *fine,
+                      SourceLevel *coarse)
 {
   const gint width = fine->width / 2, height = fine->height / 2;
   const gsize cells = (gsize)width * (gsize)height;
@@ -93,23 +125,22 @@ void halve_source(const PatchChannels *channels, const SourceLevel *fine, Source
              0,
              0,
              fine->radius};
-  for (gint y = 0; y < height; y++) {
-    for (gint x = 0; x < width; x++) {
-      const Block block = block_under(fine->width, fine->height, x, y);
-      const gsize i = cellIndex(width, x, y);
-      gboolean usable = TRUE;
-      for (gint k = 0; k < block.count; k++)
-        usable = usable && fine->usable[block.cell[k]];
-      coarse->usable[i] = usable;
-      average_into(fine->pixels, channels->count, block, nullptr,
-                   coarse->pixels + i * channels->count);
-    }
-  }
-  markFullPatches(coarse);
+  SourceHalving halving = {channels, fine, coarse};
+  return runPatchRows(work, height, halve_source_rows, &halving) && markFullPatches(work, coarse);
 }
 
-// Whether the level below `level` is worth making, judged on the halved source.
-gboolean wants_coarser(const TargetLevel *target, const SourceLevel *halvedSource)
+guint64 hole_cells(const TargetLevel *level)
+{
+  const gsize cells = (gsize)level->width * (gsize)level->height;
+  guint64 holes = 0;
+  for (gsize i = 0; i < cells; i++)
+    holes += level->role[i] == CELL_HOLE;
+  return holes;
+}
+
+// Whether the level below target and source is worth making, judged on the halved source.
+gboolean wants_coarser(const TargetLevel *target, const SourceLevel *source,
+                       const SourceLevel *halvedSource)
 {
   if (halvedSource->fullCount < FEWEST_COARSE_PATCHES)
     return FALSE;
@@ -118,7 +149,8 @@ gboolean wants_coarser(const TargetLevel *target, const SourceLevel *halvedSourc
     return FALSE;
   const gint depth = holeDepth(target);
   if (depth != G_MAXINT)
-    return depth > DEEPEST_COARSE_HOLE_SIDES * side;
+    return depth > DEEPEST_COARSE_HOLE_SIDES * side ||
+           !peelTriesEveryCentre(hole_cells(target), source->usableCount);
   return MIN(target->width, target->height) / 2 >= NARROWEST_COARSE_RENDER_SIDES * side;
 }
 
@@ -163,21 +195,39 @@ gint holeDepth(const TargetLevel *level)
   return unreached ? G_MAXINT : deepest;
 }
 
-void buildPyramid(const PatchChannels *channels, PatchPyramid *pyramid)
+// The levels are foreseen from the counts alone, as each halving quarters them, and the depth
+// as half the hole's narrower side.
+guint expectedCoarsestLevel(Bounds hole, guint64 holeCells, guint64 usableCells)
+{
+  const gint side = 2 * CONTINUING_PATCH_RADIUS + 1;
+  gint depth = (MIN(hole.lrx - hole.ulx, hole.lry - hole.uly) + 2) / 2;
+  guint level = 0;
+  while (level + 1 < MAX_PATCH_LEVELS && (depth > DEEPEST_COARSE_HOLE_SIDES * side ||
+                                          !peelTriesEveryCentre(holeCells, usableCells))) {
+    depth = (depth + 1) / 2;
+    holeCells = (holeCells + 3) / 4;
+    usableCells /= 4;
+    level++;
+  }
+  return level;
+}
+
+gboolean buildPyramid(PatchWork *work, const PatchChannels *channels, PatchPyramid *pyramid)
 {
   pyramid->levelCount = 1;
   while (pyramid->levelCount < MAX_PATCH_LEVELS) {
     const guint fine = pyramid->levelCount - 1;
     SourceLevel halved;
-    halve_source(channels, &pyramid->source[fine], &halved);
-    if (!wants_coarser(&pyramid->target[fine], &halved)) {
+    if (!halve_source(work, channels, &pyramid->source[fine], &halved) ||
+        !wants_coarser(&pyramid->target[fine], &pyramid->source[fine], &halved)) {
       freeSourceLevel(&halved);
-      return;
+      return !patchCancelled(work);
     }
     pyramid->source[fine + 1] = halved;
     halve_target(channels, &pyramid->target[fine], &pyramid->target[fine + 1]);
     pyramid->levelCount++;
   }
+  return TRUE;
 }
 
 void freePyramid(PatchPyramid *pyramid)
