@@ -8,8 +8,11 @@
 
 #include "filterGeometry.h"
 
-// A heal's settings when the user gives none, in every host.
-constexpr SampleFrom DEFAULT_SAMPLE_FROM = SAMPLE_ALL_AROUND;
+// A heal's settings when the user gives none, in every host: the whole layer, searched coarse
+// to fine, which finds a pattern's phase however wide its period, where a band around the hole
+// misses the periods wider than it reaches (README, "Choosing a method", has the figures). The
+// width is the band's when the user picks one.
+constexpr SampleFrom DEFAULT_SAMPLE_FROM = SAMPLE_WHOLE_LAYER;
 constexpr gint DEFAULT_SAMPLING_WIDTH = 50;
 
 // A heal's source in the layer's coordinates: the region that the host hands to the engine, and

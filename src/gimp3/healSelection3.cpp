@@ -1,5 +1,5 @@
-// Heal Selection in GIMP 3: the hole is filled from the band around it that 2.10 samples
-// (filterGeometry, healBand), on 8-bit copies of just the region around the hole.
+// Heal Selection in GIMP 3: the hole is filled from the whole layer or the band around it, as
+// 2.10 samples them (healBand), on 8-bit copies of the region that source needs.
 #include "healSelection3.h"
 
 #include <glib/gi18n.h>
@@ -77,9 +77,11 @@ static const FilterProcedure3 heal_filter = {
     HEAL_SELECTION_PROC,
     N_("Heal Selection"),
     N_("Remove what the selection covers by filling it from its surroundings"),
-    "Fills the selection with texture taken from a band around it, so that the result "
-    "matches what surrounds it. Only the region around the selection is worked on, so a "
-    "small spot in a large photo heals quickly.",
+    "Fills the selection with texture taken from the rest of the layer, or from a band around "
+    "the selection, so that the result matches what surrounds it. The whole layer is searched "
+    "coarse to fine, so that a repeating pattern comes back in its own phase however wide its "
+    "period; from a band, only the region around the selection is worked on, so a small spot "
+    "in a large photo heals more quickly still.",
     N_("_Heal Selection..."),
     "<Image>/Filters/Enhance",
     TRUE,

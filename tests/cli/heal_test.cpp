@@ -1,5 +1,8 @@
 // Healing: a hole in a pattern comes back as the pattern, taken only from around the hole,
 // and nothing outside the mask changes.
+#include <cmath>
+#include <utility>
+
 #include "cliFixture.h"
 
 namespace
@@ -71,6 +74,47 @@ TEST_F(HealTest, KeepsAlphaAndLeavesTheRestAlone)
       }
     }
   }
+  g_object_unref(out);
+}
+
+// A wall of bricks repeating every 128 x 112 pixels, each pixel grained by a hash of its place in
+// the period, so that only the wall's own phase continues it exactly. The hole is larger than
+// half the period, and the period wider than a band of 50 around the hole reaches; yet at the
+// defaults the hole comes back as the wall was.
+Rgba grained_brick(int x, int y)
+{
+  const int px = x % 128, py = y % 112;
+  guint grain = (guint)px * 73856093u ^ (guint)py * 19349663u;
+  grain ^= grain >> 13;
+  grain = (grain * 0x5bd1e995u) ^ (grain * 0x5bd1e995u >> 15);
+  grain &= 31;
+  const int bx = (px + (py >= 56 ? 32 : 0)) % 64, by = py % 56;
+  if (bx >= 60 || by >= 52) // mortar
+    return Rgba{(guchar)(180 + grain / 4), (guchar)(175 + grain / 4), 165, 255};
+  return Rgba{(guchar)(150 + grain), (guchar)(60 + grain / 2), (guchar)(40 + grain / 3), 255};
+}
+
+TEST_F(HealTest, PeriodWiderThanTheBandComesBackAtTheDefaults)
+{
+  const auto hole = [](int x, int y) { return x >= 158 && x < 226 && y >= 138 && y < 198; };
+  draw("in.png", 384, 336, false,
+       [&](int x, int y) { return hole(x, y) ? RED : grained_brick(x, y); });
+  draw_mask("mask.png", 384, 336, hole);
+  const CliRun result = run({"in.png", "--heal", "--mask", "mask.png", "-o", "out.png"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  GdkPixbuf *out = load("out.png");
+  ASSERT_NE(out, nullptr);
+  double squares = 0;
+  int values = 0;
+  for (int y = 138; y < 198; y++)
+    for (int x = 158; x < 226; x++) {
+      const Rgba got = pixel_of(out, x, y), truth = grained_brick(x, y);
+      for (const auto &[a, b] : {std::pair{got.r, truth.r}, {got.g, truth.g}, {got.b, truth.b}}) {
+        squares += (a - b) * (a - b);
+        values++;
+      }
+    }
+  EXPECT_LE(std::sqrt(squares / values), 1.0) << "RMS error in 8-bit values";
   g_object_unref(out);
 }
 

@@ -30,7 +30,7 @@
   (check-cancelled "heal dialog, Cancel" proc image layer heal)
   (heal)
   (check-pattern "heal dialog, OK" (snapshot layer) '(20 20 10 8) 0 0 0.9)
-  (check-equal "heal dialog, OK: the dialog's values stored" (int32-record 50 0 0 1) (stored-values proc)))
+  (check-equal "heal dialog, OK: the dialog's values stored" (int32-record 50 3 0 1) (stored-values proc)))
 
 (let* ((made (patterned-image 30 20 GRAY-IMAGE))
        (image (car made))

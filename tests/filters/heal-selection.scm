@@ -52,6 +52,26 @@
        (list "the sides only" 1 '((12 8 34 8) (12 32 34 8)))
        (list "above and below only" 2 '((12 8 8 32) (38 8 8 32)))))
 
+; Sampled from the whole layer, a heal takes texture that lies beyond every band: with the 12
+; pixels around the hole made transparent, a band of 12 holds nothing usable and is refused, the
+; whole layer fills the hole from farther out (with no edge to continue, in no phase of its own).
+(let* ((made (image-with-object RGBA-IMAGE))
+       (image (car made))
+       (layer (cadr made))
+       (name "heal from the whole layer"))
+  (fill-rects image layer (list (grow-rect heal-hole 12)) '(0 0 0 0))
+  (fill-rects image layer (list heal-hole) (object-colour 4))
+  (select-layer-rect image layer CHANNEL-OP-REPLACE heal-hole)
+  (check-refused-cleanly
+   "heal from a band inside the transparent ring"
+   "The texture source is empty. Does any selection include non-transparent pixels?" image layer
+   (heal image layer 12 0 0))
+  (let ((before (snapshot layer)))
+    (when (check-succeeds name (heal image layer 12 3 0))
+      (let ((after (snapshot layer)))
+        (check-no-pixel name after heal-hole (object-colour 4))
+        (check-unchanged-outside name before after heal-hole)))))
+
 ; Every filling order, and every layer type, brings the pattern back.
 (for-each
  (lambda (order)

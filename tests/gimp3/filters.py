@@ -59,6 +59,9 @@ for method_name, method in METHODS:
     image.select_rectangle(Gimp.ChannelOps.REPLACE, 5, 40, 10, 6)
     check_heal('heal from above and below, outwards, ' + method_name, image, layer,
                sample_from=2, fill_order=2, method=method)
+    image.select_rectangle(Gimp.ChannelOps.REPLACE, 44, 40, 12, 8)
+    check_heal('heal from the whole layer, a band of 1 set aside, ' + method_name, image, layer,
+               sample_from=3, sampling_width=1, method=method)
     delete_images(image)
 
     # A grey layer with alpha at an offset in a larger image.

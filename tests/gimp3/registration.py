@@ -33,7 +33,7 @@ RANGES = [
     ('plug-in-texloom', 'map-weight', -GLib.MAXDOUBLE, GLib.MAXDOUBLE, 0.5),
     ('plug-in-texloom', 'autism', -GLib.MAXDOUBLE, GLib.MAXDOUBLE, 0.117),
     ('plug-in-texloom-heal-selection', 'sampling-width', 1, 10000, 50),
-    ('plug-in-texloom-heal-selection', 'sample-from', 0, 3, 0),
+    ('plug-in-texloom-heal-selection', 'sample-from', 0, 3, 3),  # the whole layer
     ('plug-in-texloom-heal-selection', 'fill-order', 0, 2, 0),
     ('plug-in-texloom-uncrop', 'percent', 1, 100, 20),
     ('plug-in-texloom-render-texture', 'width', 1, 10000, 256),

@@ -1,7 +1,8 @@
-// Heal Selection. The engine works on a copy of just the region around the hole, in a scratch
-// image whose selection is the hole, taking its texture from a second scratch image whose
-// selection is the band around the hole; the filled pixels then go back into the user's layer,
-// blended through the user's own selection, as one undo step.
+// Heal Selection. The engine works on a copy of the region that the heal's source needs (the
+// whole layer, or the region around the hole), in a scratch image whose selection is the hole,
+// taking its texture from a second scratch image whose selection is that source; the filled
+// pixels then go back into the user's layer, blended through the user's own selection, as one
+// undo step.
 #include "healSelection.h"
 
 #include <glib/gi18n.h>
@@ -118,9 +119,11 @@ const FilterProcedure heal_selection_procedure = {
     HEAL_SELECTION_PROC,
     N_("Heal Selection"),
     N_("Remove what the selection covers by filling it from its surroundings"),
-    N_("Fills the selection with texture taken from a band around it, so that the result matches "
-       "what surrounds it. Only the region around the selection is worked on, so a small spot in "
-       "a large photo heals quickly."),
+    N_("Fills the selection with texture taken from the rest of the layer, or from a band around "
+       "the selection, so that the result matches what surrounds it. The whole layer is searched "
+       "coarse to fine, so that a repeating pattern comes back in its own phase however wide its "
+       "period; from a band, only the region around the selection is worked on, so a small spot "
+       "in a large photo heals more quickly still."),
     N_("_Heal Selection..."),
     "<Image>/Filters/Enhance",
     TRUE,
