@@ -3,12 +3,6 @@
 
 #include "gradientDetail.h"
 
-static inline double luminance(const RgbImage &image, int x, int y)
-{
-  const uint8_t *rgb = pixel_at(image, x, y);
-  return 0.299 * rgb[0] + 0.587 * rgb[1] + 0.114 * rgb[2];
-}
-
 double mean_gradient(const RgbImage &image, const std::vector<uint8_t> &use, gboolean wrap,
                      size_t *count)
 {

@@ -100,7 +100,8 @@ QualityResult measured(const RgbImage &output, const RgbImage &source, const Fil
 {
   QualityResult result = {};
   const char *problem = nullptr;
-  EXPECT_TRUE(measure_quality({&output, &source, mask, 64, wrap, threads}, &result, &problem))
+  EXPECT_TRUE(
+      measure_quality({&output, &source, mask, nullptr, 64, wrap, threads}, &result, &problem))
       << problem;
   return result;
 }
@@ -201,8 +202,8 @@ TEST(QualityMeasure, RefusesCasesThatDoNotFit)
         Row{"sample smaller than a patch", &image, &tiny, nullptr}}) {
     QualityResult result;
     const char *problem = nullptr;
-    EXPECT_FALSE(
-        measure_quality({row.output, row.source, row.mask, 64, FALSE, 2}, &result, &problem))
+    EXPECT_FALSE(measure_quality({row.output, row.source, row.mask, nullptr, 64, FALSE, 2}, &result,
+                                 &problem))
         << row.name;
     EXPECT_NE(problem, nullptr) << row.name;
   }
