@@ -141,6 +141,8 @@ gboolean measure_fill(const QualityCase &c, QualityResult *result, const char **
   *result = {};
   result->coherence = mean_distance(queries, sources, c.threadCount);
   result->detail = filledGradient / aroundGradient;
+  result->smoothFill = smooth_share(*c.output, filled, c.wrap, SMOOTH_LEVEL * aroundGradient);
+  result->smoothAround = smooth_share(*c.source, around, FALSE, SMOOTH_LEVEL * aroundGradient);
   if (c.truth != nullptr) {
     size_t truthCount = 0;
     result->rmsError = rms_error(*c.output, *c.truth, mask);
@@ -168,10 +170,10 @@ gboolean measure_render(const QualityCase &c, QualityResult *result, const char 
   gather_output_patches(out, nullptr, {0, 0, out.width, out.height}, c.wrap, &queries);
   gather_source_patches(source, nullptr, {0, 0, source.width, source.height}, &sources);
   size_t outCount = 0, sourceCount = 0;
-  const double outGradient = mean_gradient(
-      out, std::vector<uint8_t>((size_t)out.width * out.height, 1), c.wrap, &outCount);
-  const double sourceGradient = mean_gradient(
-      source, std::vector<uint8_t>((size_t)source.width * source.height, 1), FALSE, &sourceCount);
+  const std::vector<uint8_t> allOut((size_t)out.width * out.height, 1);
+  const std::vector<uint8_t> allSource((size_t)source.width * source.height, 1);
+  const double outGradient = mean_gradient(out, allOut, c.wrap, &outCount);
+  const double sourceGradient = mean_gradient(source, allSource, FALSE, &sourceCount);
   if (sourceGradient == 0) {
     *problem = "the source is flat";
     return FALSE;
@@ -179,6 +181,8 @@ gboolean measure_render(const QualityCase &c, QualityResult *result, const char 
   *result = {};
   result->coherence = mean_distance(queries, sources, c.threadCount);
   result->detail = outGradient / sourceGradient;
+  result->smoothFill = smooth_share(out, allOut, c.wrap, SMOOTH_LEVEL * sourceGradient);
+  result->smoothAround = smooth_share(source, allSource, FALSE, SMOOTH_LEVEL * sourceGradient);
   result->completeness = mean_distance(sources, queries, c.threadCount);
   if (c.wrap)
     join_steps(out, &result->join);

@@ -8,6 +8,9 @@
 #include "rgbImage.h"
 #include "toneStep.h"
 
+// Where a neighbourhood counts as smooth, as a part of the surroundings' mean gradient.
+constexpr double SMOOTH_LEVEL = 0.5;
+
 struct QualityCase {
   const RgbImage *output;
   const RgbImage *source;
@@ -27,6 +30,11 @@ struct QualityResult {
   // neighbourhood holds no filled pixel (for a render: of the whole output over the whole
   // source). 1 is the surroundings' grain; below 1 smoother.
   double detail;
+  // The share of the pixels of detail's numerator, and of its denominator, whose neighbourhood
+  // is smooth: a mean gradient below SMOOTH_LEVEL times that of the surroundings (of the
+  // sample, for a render). A grainless blot in a fill raises the first above the second.
+  double smoothFill;
+  double smoothAround;
   // With a truth: the detail that the truth itself has over the same pixels, for reference.
   double truthDetail;
   // A render's: mean over the source's patches of the squared distance to the nearest output

@@ -5,11 +5,11 @@
 //
 // With MASK (a heal, or a band made tileable): OUTPUT is SOURCE with MASK's pixels filled, and
 // TRUTH, if given, what those pixels held before. Without: OUTPUT is a render from the sample
-// SOURCE. Prints one line of names and values, "coherence C detail D patches Q sources S",
-// then for a render "completeness K", with TRUTH "rms R truth-detail T" (the detail that TRUTH
-// has), with MASK "tone-fill F tone-around
-// A", with --wrap "join-ratio J join-columns JC inner-columns IC join-rows JR inner-rows IR";
-// exit status 0, 1 when a file or the case is unusable, 2 for a wrong command line.
+// SOURCE. Prints one line of names and values, "coherence C detail D patches Q sources S
+// smooth-fill F smooth-around A", then for a render "completeness K", with TRUTH "rms R
+// truth-detail T" (the detail that TRUTH has), with MASK "tone-fill F tone-around A", with --wrap
+// "join-ratio J join-columns JC inner-columns IC join-rows JR inner-rows IR"; exit status 0, 1 when
+// a file or the case is unusable, 2 for a wrong command line.
 #include <cstdio>
 #include <cstring>
 #include <thread>
@@ -66,8 +66,9 @@ gboolean parse_arguments(int argc, char **argv, Arguments *arguments)
 
 void print_result(const QualityResult &result, gboolean withMask, gboolean withTruth, gboolean wrap)
 {
-  printf("coherence %.4f detail %.4f patches %zu sources %zu", result.coherence, result.detail,
-         result.queryPatches, result.sourcePatches);
+  printf("coherence %.4f detail %.4f patches %zu sources %zu smooth-fill %.4f smooth-around %.4f",
+         result.coherence, result.detail, result.queryPatches, result.sourcePatches,
+         result.smoothFill, result.smoothAround);
   if (!withMask)
     printf(" completeness %.4f", result.completeness);
   if (withTruth)

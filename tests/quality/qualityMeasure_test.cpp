@@ -1,5 +1,6 @@
 // The quality measures: exact nearest patches on any number of threads, coherence 0 for a copy
-// of the source, detail below 1 for a blurred or flat fill (its rim not counted as grain),
+// of the source, detail below 1 for a blurred or flat fill (its rim not counted as grain) and
+// the share of a blot,
 // completeness worse for a render that shows part of its sample, the error against the truth,
 // wrapped patches for tileable output, and the program's output and refusals.
 #include <algorithm>
@@ -190,7 +191,24 @@ TEST(QualityMeasure, AFlatFillHasNoDetailThoughItsRimMeetsGrain)
   const RgbImage source = noise_image(40, 40, 12);
   const FillMask hole = rectangle_mask(40, 40, 16, 16, 24, 24);
   const RgbImage flat = changed_inside(source, hole, [](int) { return 128; });
-  EXPECT_LT(measured(flat, source, &hole, FALSE).detail, 0.05);
+  const QualityResult result = measured(flat, source, &hole, FALSE);
+  EXPECT_LT(result.detail, 0.05);
+  EXPECT_EQ(result.smoothFill, 1.0);
+  EXPECT_EQ(result.smoothAround, 0.0);
+}
+
+TEST(QualityMeasure, SmoothShareIsTheBlotsPart)
+{
+  // A hole whose left half is flat and right half the noise that was there.
+  const RgbImage source = noise_image(64, 48, 15);
+  const FillMask hole = rectangle_mask(64, 48, 16, 8, 48, 40);
+  const FillMask left = rectangle_mask(64, 48, 16, 8, 32, 40);
+  const RgbImage blotted = changed_inside(source, left, [](int) { return 128; });
+  const QualityResult result = measured(blotted, source, &hole, FALSE);
+  // About the 15 flat columns of the 30 x 30 interior.
+  EXPECT_GT(result.smoothFill, 0.4);
+  EXPECT_LT(result.smoothFill, 0.6);
+  EXPECT_EQ(measured(source, source, &hole, FALSE).smoothFill, 0.0);
 }
 
 TEST(QualityMeasure, RenderShowingPartOfItsSampleIsLessComplete)
