@@ -10,30 +10,26 @@
 namespace
 {
 
-gboolean square_holds_filled(const FillMask &mask, int x, int y, int side, gboolean wrap)
+// The number of filled pixels in the side x side square whose top left pixel is (x, y); with
+// wrap the square continues past an edge at the opposite edge, without it pixels outside the
+// image count as not filled.
+int filled_in_square(const FillMask &mask, int x, int y, int side, gboolean wrap)
 {
+  int count = 0;
   for (int dy = 0; dy < side; dy++) {
     for (int dx = 0; dx < side; dx++) {
       const int px = wrap ? (x + dx + mask.width) % mask.width : x + dx;
       const int py = wrap ? (y + dy + mask.height) % mask.height : y + dy;
       if (px >= 0 && py >= 0 && px < mask.width && py < mask.height && is_filled(mask, px, py))
-        return TRUE;
+        count++;
     }
   }
-  return FALSE;
+  return count;
 }
 
-gboolean square_all_filled(const FillMask &mask, int x, int y, gboolean wrap)
+gboolean square_holds_filled(const FillMask &mask, int x, int y, int side, gboolean wrap)
 {
-  for (int dy = 0; dy < 3; dy++) {
-    for (int dx = 0; dx < 3; dx++) {
-      const int px = wrap ? (x + dx + mask.width) % mask.width : x + dx;
-      const int py = wrap ? (y + dy + mask.height) % mask.height : y + dy;
-      if (px < 0 || py < 0 || px >= mask.width || py >= mask.height || !is_filled(mask, px, py))
-        return FALSE;
-    }
-  }
-  return TRUE;
+  return filled_in_square(mask, x, y, side, wrap) > 0;
 }
 
 // The filled pixels whose 3 x 3 neighbourhood is filled, so that the step where the fill meets
@@ -44,7 +40,7 @@ std::vector<uint8_t> fill_interior(const FillMask &mask, gboolean wrap)
   gboolean any = FALSE;
   for (int y = 0; y < mask.height; y++) {
     for (int x = 0; x < mask.width; x++) {
-      const gboolean inside = square_all_filled(mask, x - 1, y - 1, wrap);
+      const gboolean inside = filled_in_square(mask, x - 1, y - 1, 3, wrap) == 9;
       interior[(size_t)y * mask.width + x] = inside;
       any = any || inside;
     }
