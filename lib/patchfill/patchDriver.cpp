@@ -74,11 +74,10 @@ gboolean has_known_cell(const TargetLevel *target)
   return FALSE;
 }
 
-// The features of a level's hole after its colour has changed; always TRUE.
-gboolean refreshed(const PatchRun *run, guint level)
+// The features of a level's hole after its colour has changed; FALSE when cancelled.
+gboolean refreshed(PatchWork *work, const PatchRun *run, guint level)
 {
-  targetFeatures(run->channels, &run->pyramid.target[level]);
-  return TRUE;
+  return targetFeatures(work, run->channels, &run->pyramid.target[level]);
 }
 
 // The field of a level before its rounds: from the onion peel, or pasted pieces for a new
@@ -108,7 +107,7 @@ gboolean start_level(PatchWork *work, const PatchRun *run, guint level, guint tr
     going = voteField(work, &pair, field, FALSE, units) &&
             (!has_known_cell(target) || sweepInwards(work, &pair, field, units));
   }
-  return going && refreshed(run, level) && measureField(work, &pair, field, units);
+  return going && refreshed(work, run, level) && measureField(work, &pair, field, units);
 }
 
 // Between rounds the hole takes the mean of its covering patches' votes: where they disagree
@@ -131,7 +130,7 @@ gboolean run_rounds(PatchWork *work, const PatchRun *run, guint level, guint lev
                           step_key(level + MAX_PATCH_LEVELS * trial, round, pass), field, units);
     }
     if (going && round + 1 < plan.iterations)
-      going = voteField(work, &pair, field, FALSE, units) && refreshed(run, level) &&
+      going = voteField(work, &pair, field, FALSE, units) && refreshed(work, run, level) &&
               measureField(work, &pair, field, units);
   }
   return going;

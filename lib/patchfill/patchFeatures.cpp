@@ -134,29 +134,38 @@ void computeFeatureRows(const PatchChannels *channels, guint8 *pixels, const gui
     }
 }
 
-void targetFeatures(const PatchChannels *channels, const TargetLevel *level)
-{
-  g_assert(channels->featureCount == 0 || (!level->wrapX && !level->wrapY));
-  computeFeatures(channels, level->pixels, level->role, level->width, level->height);
-}
-
+// A level's cells, with the flags of those whose colour counts.
 struct FeatureRows {
   const PatchChannels *channels;
-  const SourceLevel *level;
+  guint8 *pixels;
+  const guint8 *flags;
+  gint width;
+  gint height;
 };
 
-static void source_feature_rows(gint first, gint end, void *data)
+static void feature_rows(gint first, gint end, void *data)
 {
   const FeatureRows *rows = (const FeatureRows *)data;
-  const SourceLevel *level = rows->level;
-  computeFeatureRows(rows->channels, level->pixels, level->usable, level->width, level->height,
-                     first, end);
+  computeFeatureRows(rows->channels, rows->pixels, rows->flags, rows->width, rows->height, first,
+                     end);
+}
+
+static gboolean features_in_bands(PatchWork *work, FeatureRows rows)
+{
+  if (rows.channels->featureCount == 0)
+    return !patchCancelled(work);
+  return runPatchRows(work, rows.height, feature_rows, &rows);
+}
+
+gboolean targetFeatures(PatchWork *work, const PatchChannels *channels, const TargetLevel *level)
+{
+  g_assert(channels->featureCount == 0 || (!level->wrapX && !level->wrapY));
+  return features_in_bands(
+      work, FeatureRows{channels, level->pixels, level->role, level->width, level->height});
 }
 
 gboolean sourceFeatures(PatchWork *work, const PatchChannels *channels, const SourceLevel *level)
 {
-  if (channels->featureCount == 0)
-    return !patchCancelled(work);
-  FeatureRows rows = {channels, level};
-  return runPatchRows(work, level->height, source_feature_rows, &rows);
+  return features_in_bands(
+      work, FeatureRows{channels, level->pixels, level->usable, level->width, level->height});
 }

@@ -22,6 +22,6 @@ void computeFeatureRows(const PatchChannels *channels, guint8 *pixels, const gui
 // The same for a target level (cells that are known or to fill), which must not wrap when the
 // channels have features, and for a source level (usable cells). Only the feature channels of
 // the levels' pixels change.
-void targetFeatures(const PatchChannels *channels, const TargetLevel *level);
-// On the workers; FALSE when cancelled.
+// Both on the workers; FALSE when cancelled.
+gboolean targetFeatures(PatchWork *work, const PatchChannels *channels, const TargetLevel *level);
 gboolean sourceFeatures(PatchWork *work, const PatchChannels *channels, const SourceLevel *level);

@@ -99,10 +99,9 @@ void fill(const TPatchFillParameters *parameters, const TFormatIndices *indices,
       sourceLevelFromMap(work, indices, &channels, corpusMap, corpus.origin, corpus.width,
                          corpus.height, run.pyramid.target[0].radius, &run.pyramid.source[0]) &&
       buildPyramid(work, &channels, &run.pyramid);
-  for (guint level = 0; going && level < run.pyramid.levelCount; level++) {
-    going = sourceFeatures(work, &channels, &run.pyramid.source[level]);
-    targetFeatures(&channels, &run.pyramid.target[level]);
-  }
+  for (guint level = 0; going && level < run.pyramid.levelCount; level++)
+    going = sourceFeatures(work, &channels, &run.pyramid.source[level]) &&
+            targetFeatures(work, &channels, &run.pyramid.target[level]);
   if (going) {
     work->progress->total = patchRunUnits(&run.pyramid);
     runPatchLevels(work, &run);

@@ -140,4 +140,32 @@ TEST_F(HealTest, TexturesOnlyFromTheBandAroundTheMask)
   EXPECT_EQ(wide.status, 0) << wide.err;
 }
 
+// Without a radius the whole image is the texture source: the transparent ring of the test above
+// leaves it texture farther out, and only an image transparent everywhere around the hole has
+// none, which the message says in the words of that source.
+TEST_F(HealTest, TexturesFromTheWholeImageWithoutARadius)
+{
+  const auto near_hole = [](int x, int y) {
+    return x >= 35 && x < 57 && y >= 25 && y < 47 && !in_hole(x, y);
+  };
+  for (const bool everywhere : {false, true}) {
+    draw("in.png", 96, 72, true, [&](int x, int y) {
+      Rgba c = pattern(x, y);
+      c.a = everywhere || near_hole(x, y) ? 0 : 255;
+      return c;
+    });
+    draw_mask("mask.png", 96, 72, in_hole);
+    const CliRun whole = run({"in.png", "--heal", "--mask", "mask.png", "-o", "out.png"});
+    if (everywhere) {
+      EXPECT_EQ(whole.status, 1);
+      EXPECT_NE(whole.err.find("mask.png: the texture source is empty: no usable, non-transparent "
+                               "pixel lies outside the mask"),
+                std::string::npos)
+          << whole.err;
+    } else {
+      EXPECT_EQ(whole.status, 0) << whole.err;
+    }
+  }
+}
+
 } // namespace
