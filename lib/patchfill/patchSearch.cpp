@@ -84,11 +84,18 @@ void propagate(const SearchStep *step, const Band &band, gint x, gint y, gint dx
   try_candidate(step->pair, x, y, match.x + dx, match.y + dy, best);
 }
 
+// How far around its match a cell's random search looks at most. A source wider than this is a
+// fine level of a large layer: its matches come down from the coarser levels, which searched
+// the whole source at their scale, a candidate farther out almost never wins, and each costs a
+// miss of the processor's caches. A sample or a band no larger is searched whole.
+constexpr gint RANDOM_SEARCH_REACH = 256;
+
 void random_search(const SearchStep *step, gint x, gint y, FieldCell *best)
 {
   const SourceLevel *source = step->pair->source;
   PatchRandom random = randomAt(step->step, x, y);
-  for (gint radius = MAX(source->width, source->height); radius >= 1; radius /= 2) {
+  for (gint radius = MIN(RANDOM_SEARCH_REACH, MAX(source->width, source->height)); radius >= 1;
+       radius /= 2) {
     const gint32 sx = best->x + (gint32)randomBelow(&random, 2 * (guint)radius + 1) - radius;
     const gint32 sy = best->y + (gint32)randomBelow(&random, 2 * (guint)radius + 1) - radius;
     try_candidate(step->pair, x, y, CLAMP(sx, 0, source->width - 1),
