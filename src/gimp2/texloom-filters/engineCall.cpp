@@ -77,18 +77,12 @@ static void free_method_layer(MethodLayer *layer)
   g_free(const_cast<guchar *>(layer->selection));
 }
 
-static gboolean run_patch_method_on(const EngineRequest *request, FilterOutcome *outcome)
+// The patch fill under GIMP's progress; the caller ends the progress.
+static gboolean patch_fill_with_progress(MethodLayer *target, const MethodLayer *corpus,
+                                         gboolean tileable, FilterOutcome *outcome)
 {
-  MethodLayer target = read_method_layer(request->drawable);
-  MethodLayer corpus = read_method_layer(request->corpus);
   gimp_progress_init(_("Patch fill"));
-  const int result = run_patch_method(&target, &corpus, request->tileable, show_progress, nullptr);
-  if (result == IMAGE_SYNTH_SUCCESS)
-    write_drawable_rect(request->drawable, FilterRect{0, 0, target.width, target.height},
-                        target.pixels);
-  gimp_progress_end();
-  free_method_layer(&target);
-  free_method_layer(&corpus);
+  const int result = run_patch_method(target, corpus, tileable, show_progress, nullptr);
   if (result == IMAGE_SYNTH_SUCCESS)
     return TRUE;
   filter_fail(outcome, result == IMAGE_SYNTH_ERROR_EMPTY_TARGET
@@ -98,11 +92,33 @@ static gboolean run_patch_method_on(const EngineRequest *request, FilterOutcome 
   return FALSE;
 }
 
+static gboolean run_patch_method_on(const EngineRequest *request, FilterOutcome *outcome)
+{
+  MethodLayer target = read_method_layer(request->drawable);
+  MethodLayer corpus = read_method_layer(request->corpus);
+  const gboolean filled = patch_fill_with_progress(&target, &corpus, request->tileable, outcome);
+  if (filled)
+    write_drawable_rect(request->drawable, FilterRect{0, 0, target.width, target.height},
+                        target.pixels);
+  gimp_progress_end();
+  free_method_layer(&target);
+  free_method_layer(&corpus);
+  return filled;
+}
+
 gboolean run_engine(const EngineRequest *request, FilterOutcome *outcome)
 {
   if (request->method == FILTER_METHOD_PATCH)
     return run_patch_method_on(request, outcome);
   return run_pixel_method(request, outcome);
+}
+
+gboolean run_patch_method_here(MethodLayer *target, const MethodLayer *corpus,
+                               FilterOutcome *outcome)
+{
+  const gboolean filled = patch_fill_with_progress(target, corpus, FALSE, outcome);
+  gimp_progress_end();
+  return filled;
 }
 
 gboolean run_engine_on_scratch(ScratchImage *target, ScratchImage *corpus, EngineOrder order,

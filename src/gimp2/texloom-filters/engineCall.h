@@ -24,6 +24,13 @@ struct EngineRequest {
 // carries the engine procedure's status and values (message included) or the filter's message.
 gboolean run_engine(const EngineRequest *request, FilterOutcome *outcome);
 
+// The patch fill in this process on pixels the filter holds: target's selected pixels are filled
+// from corpus's, under GIMP's progress; corpus may share target's pixels, which are read before
+// any is written. TRUE when it succeeded; otherwise *outcome carries the filter's message and
+// target is unchanged.
+gboolean run_patch_method_here(MethodLayer *target, const MethodLayer *corpus,
+                               FilterOutcome *outcome);
+
 // Runs the engine from corpus's layer into target's (the target image's selection is what is
 // filled) with order, tiling and method as run_engine does, then, when it succeeded, reads the
 // target's layer into pixels (its size, the layer's bytes per pixel). Deletes both scratch

@@ -1,8 +1,8 @@
-// Heal Selection. The engine works on a copy of the region that the heal's source needs (the
-// whole layer, or the region around the hole), in a scratch image whose selection is the hole,
-// taking its texture from a second scratch image whose selection is that source; the filled
-// pixels then go back into the user's layer, blended through the user's own selection, as one
-// undo step.
+// Heal Selection. The fill works on a copy of the region that the heal's source needs (the whole
+// layer, or the region around the hole), with the hole to fill and the source to take texture
+// from as two selections of it: the patch fill here, the pixel method in the engine's plug-in on
+// two scratch images. The filled pixels then go back into the user's layer, blended through the
+// user's own selection, as one undo step.
 #include "healSelection.h"
 
 #include <glib/gi18n.h>
@@ -63,28 +63,50 @@ static gboolean plan_heal(gint32 image, gint32 drawable, const FilterValues *val
   return TRUE;
 }
 
-// The two scratch images: the region with the hole selected, and the region with the band
-// selected. FALSE when the host refused one; both are then gone.
-static gboolean make_scratch_images(gint32 image, gint32 drawable, const HealSource *plan,
-                                    const guchar *pixels, ScratchImage *target,
-                                    ScratchImage *corpus)
+// The hole's selection values over the region, and the band of it that texture is taken from;
+// the caller frees both.
+static void read_hole_and_band(gint32 image, gint32 drawable, const HealSource *plan, guchar **hole,
+                               guchar **band)
 {
   const FilterRect region = plan->region;
   gint offset_x, offset_y;
   gimp_drawable_offsets(drawable, &offset_x, &offset_y);
   const gsize cells = (gsize)region.width * region.height;
-  guchar *hole = g_new(guchar, cells);
-  guchar *band = g_new(guchar, cells);
+  *hole = g_new(guchar, cells);
+  *band = g_new(guchar, cells);
   read_selection_rect(
       image, FilterRect{region.x + offset_x, region.y + offset_y, region.width, region.height},
-      hole);
-  heal_band(hole, region.width, region.height, plan->reach, band);
-  const gboolean made =
-      scratch_pair_new(drawable, ScratchContent{region.width, region.height, pixels, hole},
-                       ScratchContent{region.width, region.height, pixels, band}, target, corpus);
-  g_free(band);
-  g_free(hole);
-  return made;
+      *hole);
+  heal_band(*hole, region.width, region.height, plan->reach, *band);
+}
+
+// The pixel method, in the engine's own plug-in: on two scratch images, the region with the hole
+// selected and the region with the band selected. The engine's progress is the one shown.
+static gboolean fill_by_engine(gint32 drawable, const FilterRect region, EngineOrder order,
+                               guchar *pixels, const guchar *hole, const guchar *band,
+                               FilterOutcome *outcome)
+{
+  ScratchImage target, corpus;
+  if (!scratch_pair_new(drawable, ScratchContent{region.width, region.height, pixels, hole},
+                        ScratchContent{region.width, region.height, pixels, band}, &target,
+                        &corpus)) {
+    filter_fail(outcome, _("GIMP could not make the temporary images the heal works on."));
+    return FALSE;
+  }
+  return run_engine_on_scratch(&target, &corpus, order, FALSE, FILTER_METHOD_PIXEL, pixels,
+                               outcome);
+}
+
+// The patch fill, in this process on the pixels already read: scratch images would only hand
+// them back, a whole layer's worth twice over.
+static gboolean fill_here(gint32 drawable, const FilterRect region, guchar *pixels,
+                          const guchar *hole, const guchar *band, FilterOutcome *outcome)
+{
+  const gint bpp = gimp_drawable_bpp(drawable);
+  const gboolean alpha = gimp_drawable_has_alpha(drawable);
+  MethodLayer target = {pixels, hole, region.width, region.height, bpp, alpha};
+  const MethodLayer corpus = {pixels, band, region.width, region.height, bpp, alpha};
+  return run_patch_method_here(&target, &corpus, outcome);
 }
 
 static void heal(gint32 image, gint32 drawable, GimpRunMode, const FilterValues *values,
@@ -98,15 +120,16 @@ static void heal(gint32 image, gint32 drawable, GimpRunMode, const FilterValues 
   const FilterRect region = plan.region;
   guchar *pixels = new_rect_buffer(drawable, region);
   read_drawable_rect(drawable, region, pixels);
-  ScratchImage target, corpus;
-  if (!make_scratch_images(image, drawable, &plan, pixels, &target, &corpus)) {
-    g_free(pixels);
-    filter_fail(outcome, _("GIMP could not make the temporary images the heal works on."));
-    return;
-  }
-  // No progress of our own: the engine's progress is the one shown.
-  if (run_engine_on_scratch(&target, &corpus, heal_engine_orders[values->value[HEAL_FILL_ORDER]],
-                            FALSE, (FilterMethod)values->value[HEAL_METHOD], pixels, outcome)) {
+  guchar *hole, *band;
+  read_hole_and_band(image, drawable, &plan, &hole, &band);
+  const gboolean filled =
+      values->value[HEAL_METHOD] == FILTER_METHOD_PATCH
+          ? fill_here(drawable, region, pixels, hole, band, outcome)
+          : fill_by_engine(drawable, region, heal_engine_orders[values->value[HEAL_FILL_ORDER]],
+                           pixels, hole, band, outcome);
+  g_free(band);
+  g_free(hole);
+  if (filled) {
     if (merge_as_undo_step(image, drawable, region, pixels))
       *outcome = FILTER_SUCCESS;
     else
