@@ -322,7 +322,7 @@ Measurement measure(const Case &c)
   TPreparedData data;
   // The patch fill has no preparation of its own to time apart: all of it counts as synthesis.
   const TPatchFillParameters patch = {FALSE, FALSE, in.parameters.mapWeight,
-                                      (unsigned)c.processors};
+                                      (unsigned)c.processors, FALSE};
   int result =
       c.method == PATCH
           ? patchFill(patch, &in.indices, &in.target, &in.corpus, nullptr, nullptr, &cancel)

@@ -45,7 +45,7 @@ static void pixmap_colours_to_layer(const Map *pixmap, MethodLayer *layer)
 }
 
 int run_patch_method(MethodLayer *target, const MethodLayer *corpus, gboolean tileable,
-                     void (*progress)(int, void *), void *context)
+                     gboolean correct_tones, void (*progress)(int, void *), void *context)
 {
   const gint colours = target->bpp - (target->alpha ? 1 : 0);
   g_assert(colours == corpus->bpp - (corpus->alpha ? 1 : 0));
@@ -54,7 +54,7 @@ int run_patch_method(MethodLayer *target, const MethodLayer *corpus, gboolean ti
   Map targetMap, corpusMap;
   layer_to_pixmap(target, &indices, &targetMap);
   layer_to_pixmap(corpus, &indices, &corpusMap);
-  const TPatchFillParameters parameters = {tileable, tileable, 0.0, 0};
+  const TPatchFillParameters parameters = {tileable, tileable, 0.0, 0, correct_tones};
   int never = 0;
   const int result =
       patchFill(parameters, &indices, &targetMap, &corpusMap, progress, context, &never);
@@ -65,15 +65,18 @@ int run_patch_method(MethodLayer *target, const MethodLayer *corpus, gboolean ti
   return result;
 }
 
-int run_method_with_sources(FilterMethod method, TImageSynthParameters parameters,
-                            TFormatIndices *indices, Map *target, Map *corpus,
-                            void (*progress)(int, void *), void *context, int *cancel, Map *sources)
+int run_method_with_sources(FilterMethod method, gboolean correct_tones,
+                            TImageSynthParameters parameters, TFormatIndices *indices, Map *target,
+                            Map *corpus, void (*progress)(int, void *), void *context, int *cancel,
+                            Map *sources, float **tones)
 {
+  *tones = nullptr;
   if (method == FILTER_METHOD_PIXEL)
     return engineWithSources(parameters, indices, target, corpus, progress, context, cancel,
                              sources);
   const TPatchFillParameters patch = {parameters.isMakeSeamlesslyTileableHorizontally,
                                       parameters.isMakeSeamlesslyTileableVertically,
-                                      parameters.mapWeight, 0};
-  return patchFillWithSources(patch, indices, target, corpus, progress, context, cancel, sources);
+                                      parameters.mapWeight, 0, correct_tones};
+  return patchFillWithTones(patch, indices, target, corpus, progress, context, cancel, sources,
+                            tones);
 }

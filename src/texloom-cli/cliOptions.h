@@ -44,6 +44,9 @@ struct CliOptions {
   guint renderHeight;
   guint tileBand; // the band's width in pixels; 0 without --tile-band
   CliMethod method;
+  int exactCopies;       // --exact-copies: no tone correction after the patch fill's copy
+  gboolean correctTones; // the patch fill corrects its tones: the job's default, unless
+                         // exactCopies
   gboolean progress;
   gboolean timings;
   TImageSynthParameters engine;

@@ -75,7 +75,7 @@ int run_method(const CliOptions *options, JobMaps *maps, ProgressBar *bar)
                   update_progress_bar, bar, interrupt_cancel_flag());
   const TPatchFillParameters patch = {options->engine.isMakeSeamlesslyTileableHorizontally,
                                       options->engine.isMakeSeamlesslyTileableVertically,
-                                      options->engine.mapWeight, 0};
+                                      options->engine.mapWeight, 0, options->correctTones};
   return patchFill(patch, &maps->indices, &maps->target, &maps->corpus, update_progress_bar, bar,
                    interrupt_cancel_flag());
 }

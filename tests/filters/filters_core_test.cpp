@@ -317,7 +317,7 @@ TEST(FilterMethod, PatchMethodFillsOnlyTheSelectedColour)
   const std::vector<guchar> before = pixels;
   MethodLayer target = {pixels.data(), selection.data(), side, side, 2, TRUE};
   MethodLayer corpus = {source.data(), nullptr, side, side, 1, FALSE};
-  ASSERT_EQ(run_patch_method(&target, &corpus, FALSE, nullptr, nullptr), 0);
+  ASSERT_EQ(run_patch_method(&target, &corpus, FALSE, FALSE, nullptr, nullptr), 0);
   for (gint i = 0; i < side * side; i++) {
     EXPECT_EQ(pixels[2 * i + 1], before[2 * i + 1]) << "alpha of " << i;
     if (selection[i] == 0)
@@ -328,7 +328,7 @@ TEST(FilterMethod, PatchMethodFillsOnlyTheSelectedColour)
   const std::vector<guchar> filled = pixels;
   std::vector<guchar> none(side * side, 254);
   corpus.selection = none.data();
-  EXPECT_EQ(run_patch_method(&target, &corpus, FALSE, nullptr, nullptr), 6);
+  EXPECT_EQ(run_patch_method(&target, &corpus, FALSE, FALSE, nullptr, nullptr), 6);
   EXPECT_EQ(pixels, filled);
 }
 

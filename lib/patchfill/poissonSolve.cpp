@@ -1,0 +1,452 @@
+// The Poisson solve: flexible conjugate gradients, preconditioned by one multigrid V-cycle whose
+// coarser levels merge the unknown cells of 2 x 2 blocks and sum their links and ties.
+#include <cstring>
+
+#include <glib.h>
+
+#include "poissonSolve.h"
+
+namespace
+{
+
+enum Direction { LEFT, RIGHT, UP, DOWN, DIRECTIONS };
+typedef gint32 Links[DIRECTIONS];
+typedef gfloat Weights[DIRECTIONS];
+
+// One level: its unknowns in row-major order. A missing link points at the cell itself with
+// weight 0, so that the loops need not test for it.
+struct PoissonLevel {
+  gsize count;
+  gint width;
+  gint height;
+  Coordinates *at;
+  gsize *rowStart;       // height + 1 entries: the first unknown of each row
+  Links *link;
+  Weights *weight;
+  gfloat *diagonal; // tie + the links' weights
+  gint32 *parent;   // the unknown of the next coarser level that holds it; null at the coarsest
+  // Work space of a V-cycle: right-hand side, solution, residual.
+  gfloat *b;
+  gfloat *x;
+  gfloat *r;
+};
+
+} // namespace
+
+constexpr guint MAX_LEVELS = 32;
+
+struct PoissonSolver {
+  guint levelCount;
+  gboolean wrapX;
+  gboolean wrapY;
+  PoissonLevel level[MAX_LEVELS];
+};
+
+namespace
+{
+
+// A level of at most this many unknowns is solved on its own, without coarser ones.
+constexpr gsize COARSEST_UNKNOWNS = 256;
+// Unknowns per block of work: set by the system alone, never by the number of workers.
+constexpr gsize BLOCK = 8192;
+// Smoothing: sweeps of Jacobi's method before and after the coarser level's correction, and
+// their damping.
+constexpr guint SWEEPS = 2;
+constexpr gfloat DAMPING = 0.8f;
+// The outer rounds' most, and the coarsest level's.
+constexpr guint MOST_ROUNDS = 200;
+constexpr double COARSEST_TOLERANCE = 1e-7;
+
+// The unknown at (x, y) of level, or -1.
+gint32 find_unknown(const PoissonLevel *level, gint x, gint y)
+{
+  gsize low = level->rowStart[y], high = level->rowStart[y + 1];
+  while (low < high) {
+    const gsize middle = (low + high) / 2;
+    if (level->at[middle].x < x)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return low < level->rowStart[y + 1] && level->at[low].x == x ? (gint32)low : -1;
+}
+
+// The neighbour's coordinate one step along an axis of size cells, or -1 off an edge that does
+// not wrap.
+gint step_along(gint value, gint step, gint size, gboolean wraps)
+{
+  gint next = value + step;
+  if (next >= 0 && next < size)
+    return next;
+  if (!wraps)
+    return -1;
+  return (next + size) % size;
+}
+
+void allocate_level(PoissonLevel *level, gsize count, gint width, gint height)
+{
+  level->count = count;
+  level->width = width;
+  level->height = height;
+  level->at = g_new(Coordinates, MAX(count, 1));
+  level->rowStart = g_new0(gsize, (gsize)height + 1);
+  level->link = g_new(Links, MAX(count, 1));
+  level->weight = g_new0(Weights, MAX(count, 1));
+  level->diagonal = g_new(gfloat, MAX(count, 1));
+  level->parent = nullptr;
+  level->b = g_new(gfloat, MAX(count, 1));
+  level->x = g_new(gfloat, MAX(count, 1));
+  level->r = g_new(gfloat, MAX(count, 1));
+}
+
+void free_level(PoissonLevel *level)
+{
+  g_free(level->at);
+  g_free(level->rowStart);
+  g_free(level->link);
+  g_free(level->weight);
+  g_free(level->diagonal);
+  g_free(level->parent);
+  g_free(level->b);
+  g_free(level->x);
+  g_free(level->r);
+  *level = {};
+}
+
+void count_rows(PoissonLevel *level)
+{
+  for (gsize i = 0; i < level->count; i++)
+    level->rowStart[level->at[i].y + 1]++;
+  for (gint y = 0; y < level->height; y++)
+    level->rowStart[y + 1] += level->rowStart[y];
+}
+
+// Each unknown's links to its neighbours on the level; weights as they are, a link of weight 0
+// dropped.
+void link_neighbours(PoissonLevel *level, gboolean wrapX, gboolean wrapY)
+{
+  static const gint steps[DIRECTIONS][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
+  for (gsize i = 0; i < level->count; i++) {
+    const Coordinates at = level->at[i];
+    for (guint d = 0; d < DIRECTIONS; d++) {
+      const gint x = step_along(at.x, steps[d][0], level->width, wrapX);
+      const gint y = step_along(at.y, steps[d][1], level->height, wrapY);
+      const gint32 j = x < 0 || y < 0 ? -1 : find_unknown(level, x, y);
+      if (j < 0 || j == (gint32)i || level->weight[i][d] == 0.0f) {
+        level->link[i][d] = (gint32)i;
+        level->weight[i][d] = 0.0f;
+      } else {
+        level->link[i][d] = j;
+      }
+    }
+  }
+}
+
+void set_diagonal(PoissonLevel *level, const gfloat *tie)
+{
+  for (gsize i = 0; i < level->count; i++) {
+    gfloat sum = tie[i];
+    for (guint d = 0; d < DIRECTIONS; d++)
+      sum += level->weight[i][d];
+    level->diagonal[i] = sum;
+  }
+}
+
+void finest_level(const PoissonCells *cells, PoissonLevel *level)
+{
+  allocate_level(level, cells->count, cells->width, cells->height);
+  memcpy(level->at, cells->at, cells->count * sizeof(Coordinates));
+  for (gsize i = 0; i < cells->count; i++)
+    for (guint d = 0; d < DIRECTIONS; d++)
+      level->weight[i][d] = 1.0f;
+  count_rows(level);
+  link_neighbours(level, cells->wrapX, cells->wrapY);
+  set_diagonal(level, cells->tie);
+}
+
+// The coarser level of fine: the 2 x 2 blocks that hold an unknown, in row-major order; each
+// fine unknown's parent set. *tie receives the coarse ties (g_free).
+void coarser_level(const PoissonLevel *fine, const gfloat *fineTie, gboolean wrapX,
+                   gboolean wrapY, PoissonLevel *coarse, gfloat **tie)
+{
+  const gint width = (fine->width + 1) / 2, height = (fine->height + 1) / 2;
+  // Every fine unknown maps to one block: at most as many blocks as fine unknowns.
+  Coordinates *at = g_new(Coordinates, MAX(fine->count, 1));
+  gint32 *parent = g_new(gint32, MAX(fine->count, 1));
+  gsize count = 0;
+  for (gint y = 0; y < height; y++) {
+    // Merge the block columns of fine rows 2y and 2y + 1, both sorted.
+    gsize a = fine->rowStart[2 * y], aEnd = fine->rowStart[2 * y + 1];
+    gsize b = aEnd, bEnd = 2 * y + 1 < fine->height ? fine->rowStart[2 * y + 2] : aEnd;
+    const gsize rowFirst = count;
+    while (a < aEnd || b < bEnd) {
+      const gint xa = a < aEnd ? fine->at[a].x / 2 : G_MAXINT;
+      const gint xb = b < bEnd ? fine->at[b].x / 2 : G_MAXINT;
+      const gint x = MIN(xa, xb);
+      if (count == rowFirst || at[count - 1].x != x)
+        at[count++] = Coordinates{x, y};
+      if (xa == x)
+        parent[a++] = (gint32)(count - 1);
+      else
+        parent[b++] = (gint32)(count - 1);
+    }
+  }
+  allocate_level(coarse, count, width, height);
+  memcpy(coarse->at, at, count * sizeof(Coordinates));
+  g_free(at);
+  count_rows(coarse);
+  *tie = g_new0(gfloat, MAX(count, 1));
+  for (gsize i = 0; i < fine->count; i++) {
+    const gint32 p = parent[i];
+    (*tie)[p] += fineTie[i];
+    for (guint d = 0; d < DIRECTIONS; d++)
+      if (parent[fine->link[i][d]] != p)
+        coarse->weight[p][d] += fine->weight[i][d];
+  }
+  link_neighbours(coarse, wrapX, wrapY);
+  set_diagonal(coarse, *tie);
+  g_free(const_cast<gint32 *>(fine->parent));
+  const_cast<PoissonLevel *>(fine)->parent = parent;
+}
+
+// Runs body(first, end) over the level's unknowns in blocks, on the pool when there are many.
+template <typename Body> void for_blocks(PatchWork *work, gsize count, Body body)
+{
+  const guint blocks = (guint)((count + BLOCK - 1) / BLOCK);
+  struct Call {
+    Body *body;
+    gsize count;
+  } call = {&body, count};
+  const PatchTask task = [](guint block, void *data) {
+    const Call *c = (const Call *)data;
+    const gsize first = (gsize)block * BLOCK;
+    (*c->body)(first, MIN(c->count, first + BLOCK));
+  };
+  if (blocks <= 1) {
+    for (guint block = 0; block < blocks; block++)
+      task(block, &call);
+    return;
+  }
+  int never = 0;
+  PatchWork uninterrupted = {work->pool, &never, work->progress};
+  runPatchTasks(&uninterrupted, blocks, task, &call, 0);
+}
+
+// The sum over the unknowns of term(i), in double, added up block by block in their order.
+template <typename Term> double sum_blocks(PatchWork *work, gsize count, Term term)
+{
+  const guint blocks = (guint)((count + BLOCK - 1) / BLOCK);
+  double *partial = g_new0(double, MAX(blocks, 1));
+  for_blocks(work, count, [&](gsize first, gsize end) {
+    double sum = 0;
+    for (gsize i = first; i < end; i++)
+      sum += term(i);
+    partial[first / BLOCK] = sum;
+  });
+  double sum = 0;
+  for (guint block = 0; block < blocks; block++)
+    sum += partial[block];
+  g_free(partial);
+  return sum;
+}
+
+inline gfloat apply_row(const PoissonLevel *level, const gfloat *x, gsize i)
+{
+  gfloat sum = level->diagonal[i] * x[i];
+  for (guint d = 0; d < DIRECTIONS; d++)
+    sum -= level->weight[i][d] * x[level->link[i][d]];
+  return sum;
+}
+
+// r = b - A x.
+void residual(PatchWork *work, const PoissonLevel *level, const gfloat *b, const gfloat *x,
+              gfloat *r)
+{
+  for_blocks(work, level->count, [&](gsize first, gsize end) {
+    for (gsize i = first; i < end; i++)
+      r[i] = b[i] - apply_row(level, x, i);
+  });
+}
+
+// One damped Jacobi sweep on level->x for level->b; from x = 0 when fromZero.
+void smooth(PatchWork *work, PoissonLevel *level, gboolean fromZero)
+{
+  if (fromZero) {
+    for_blocks(work, level->count, [&](gsize first, gsize end) {
+      for (gsize i = first; i < end; i++)
+        level->x[i] = DAMPING * level->b[i] / level->diagonal[i];
+    });
+    return;
+  }
+  residual(work, level, level->b, level->x, level->r);
+  for_blocks(work, level->count, [&](gsize first, gsize end) {
+    for (gsize i = first; i < end; i++)
+      level->x[i] += DAMPING * level->r[i] / level->diagonal[i];
+  });
+}
+
+// coarse->b = the sums of fine->r over each block. A block of work owns whole coarse rows'
+// fine unknowns only where the coarse blocks of work hold whole rows, so the sum runs serially
+// but in a fixed order.
+void restrict_residual(const PoissonLevel *fine, PoissonLevel *coarse)
+{
+  memset(coarse->b, 0, coarse->count * sizeof(gfloat));
+  for (gsize i = 0; i < fine->count; i++)
+    coarse->b[fine->parent[i]] += fine->r[i];
+}
+
+void prolong_correction(PatchWork *work, PoissonLevel *fine, const PoissonLevel *coarse)
+{
+  for_blocks(work, fine->count, [&](gsize first, gsize end) {
+    for (gsize i = first; i < end; i++)
+      fine->x[i] += coarse->x[fine->parent[i]];
+  });
+}
+
+void solve_coarsest(PoissonLevel *level);
+
+// One V-cycle from level down: level->x for level->b, from x = 0.
+void v_cycle(PatchWork *work, PoissonSolver *solver, guint index)
+{
+  PoissonLevel *level = &solver->level[index];
+  if (index + 1 == solver->levelCount) {
+    solve_coarsest(level);
+    return;
+  }
+  for (guint sweep = 0; sweep < SWEEPS; sweep++)
+    smooth(work, level, sweep == 0);
+  residual(work, level, level->b, level->x, level->r);
+  PoissonLevel *coarse = &solver->level[index + 1];
+  restrict_residual(level, coarse);
+  v_cycle(work, solver, index + 1);
+  prolong_correction(work, level, coarse);
+  for (guint sweep = 0; sweep < SWEEPS; sweep++)
+    smooth(work, level, FALSE);
+}
+
+// Conjugate gradients with Jacobi's preconditioner, to a tight tolerance: the coarsest level
+// is small.
+void solve_coarsest(PoissonLevel *level)
+{
+  const gsize n = level->count;
+  gfloat *r = g_new(gfloat, MAX(n, 1)), *p = g_new(gfloat, MAX(n, 1)), *q = g_new(gfloat, MAX(n, 1));
+  double bb = 0, rz = 0;
+  for (gsize i = 0; i < n; i++) {
+    level->x[i] = 0;
+    r[i] = level->b[i];
+    p[i] = r[i] / level->diagonal[i];
+    bb += (double)r[i] * r[i];
+    rz += (double)r[i] * p[i];
+  }
+  for (gsize round = 0; round < 4 * n + 16 && rz > 0; round++) {
+    double pq = 0;
+    for (gsize i = 0; i < n; i++) {
+      q[i] = apply_row(level, p, i);
+      pq += (double)p[i] * q[i];
+    }
+    if (pq <= 0)
+      break;
+    const gfloat alpha = (gfloat)(rz / pq);
+    double rr = 0, rzNext = 0;
+    for (gsize i = 0; i < n; i++) {
+      level->x[i] += alpha * p[i];
+      r[i] -= alpha * q[i];
+      rr += (double)r[i] * r[i];
+      rzNext += (double)r[i] * r[i] / level->diagonal[i];
+    }
+    if (rr <= COARSEST_TOLERANCE * COARSEST_TOLERANCE * bb)
+      break;
+    const gfloat beta = (gfloat)(rzNext / rz);
+    rz = rzNext;
+    for (gsize i = 0; i < n; i++)
+      p[i] = r[i] / level->diagonal[i] + beta * p[i];
+  }
+  g_free(r);
+  g_free(p);
+  g_free(q);
+}
+
+} // namespace
+
+PoissonSolver *newPoissonSolver(const PoissonCells *cells)
+{
+  PoissonSolver *solver = g_new0(PoissonSolver, 1);
+  solver->wrapX = cells->wrapX;
+  solver->wrapY = cells->wrapY;
+  finest_level(cells, &solver->level[0]);
+  solver->levelCount = 1;
+  gfloat *tie = nullptr;
+  const gfloat *fineTie = cells->tie;
+  while (solver->levelCount < MAX_LEVELS &&
+         solver->level[solver->levelCount - 1].count > COARSEST_UNKNOWNS) {
+    PoissonLevel *fine = &solver->level[solver->levelCount - 1];
+    gfloat *coarseTie = nullptr;
+    coarser_level(fine, fineTie, cells->wrapX, cells->wrapY, &solver->level[solver->levelCount],
+                  &coarseTie);
+    g_free(tie);
+    tie = coarseTie;
+    fineTie = tie;
+    solver->levelCount++;
+  }
+  g_free(tie);
+  return solver;
+}
+
+void freePoissonSolver(PoissonSolver *solver)
+{
+  for (guint l = 0; l < solver->levelCount; l++)
+    free_level(&solver->level[l]);
+  g_free(solver);
+}
+
+guint solvePoisson(PatchWork *work, PoissonSolver *solver, const gfloat *b, double tolerance,
+                   gfloat *x)
+{
+  PoissonLevel *finest = &solver->level[0];
+  const gsize n = finest->count;
+  // The V-cycle's right-hand side at the finest level is the residual r, its result z.
+  gfloat *r = finest->b, *z = finest->x;
+  gfloat *p = g_new(gfloat, MAX(n, 1)), *q = g_new(gfloat, MAX(n, 1));
+  gfloat *previous = g_new(gfloat, MAX(n, 1));
+  memcpy(r, b, n * sizeof(gfloat));
+  memset(x, 0, n * sizeof(gfloat));
+  const double bb = sum_blocks(work, n, [&](gsize i) { return (double)b[i] * b[i]; });
+  double rr = bb;
+  guint round = 0;
+  double rz = 0;
+  while (round < MOST_ROUNDS && rr > tolerance * tolerance * bb) {
+    v_cycle(work, solver, 0);
+    // Flexible: the V-cycle's coarsest solve stops at a tolerance, so the preconditioner is
+    // not exactly linear; Polak and Ribiere's beta keeps the rounds converging.
+    const double rzNext = sum_blocks(work, n, [&](gsize i) { return (double)r[i] * z[i]; });
+    const double rzPrevious =
+        round == 0 ? 0 : sum_blocks(work, n, [&](gsize i) { return (double)previous[i] * z[i]; });
+    const gfloat beta = round == 0 ? 0.0f : (gfloat)((rzNext - rzPrevious) / rz);
+    rz = rzNext;
+    for_blocks(work, n, [&](gsize first, gsize end) {
+      for (gsize i = first; i < end; i++)
+        p[i] = z[i] + beta * p[i];
+    });
+    for_blocks(work, n, [&](gsize first, gsize end) {
+      for (gsize i = first; i < end; i++)
+        q[i] = apply_row(finest, p, i);
+    });
+    const double pq = sum_blocks(work, n, [&](gsize i) { return (double)p[i] * q[i]; });
+    if (pq <= 0 || rz <= 0)
+      break;
+    const gfloat alpha = (gfloat)(rz / pq);
+    memcpy(previous, r, n * sizeof(gfloat));
+    for_blocks(work, n, [&](gsize first, gsize end) {
+      for (gsize i = first; i < end; i++) {
+        x[i] += alpha * p[i];
+        r[i] -= alpha * q[i];
+      }
+    });
+    rr = sum_blocks(work, n, [&](gsize i) { return (double)r[i] * r[i]; });
+    round++;
+  }
+  g_free(p);
+  g_free(q);
+  g_free(previous);
+  return round;
+}

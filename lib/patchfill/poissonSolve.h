@@ -1,0 +1,40 @@
+// A Poisson system on some cells of a grid and its solve by conjugate gradients with a
+// multigrid preconditioner: what the tone step after the patch fill's copy solves.
+#pragma once
+
+#include <glib.h>
+
+#include "map.h"
+#include "patchWorkers.h"
+
+// The unknown cells of a width x height grid whose axes may wrap, listed in row-major order
+// (by y, then x), each once. Each is linked with weight 1 to each of its four neighbours that is
+// also unknown, across an edge that wraps; tie[i] (>= 0) ties cell i to fixed values. The
+// system A x = b holds for every unknown cell i:
+//   (tie[i] + its links) x[i] - (the sum of x over its linked neighbours) = b[i],
+// a graph Laplacian plus the ties. Every group of linked cells needs a tie somewhere to make A
+// definite; a small tie on every cell does.
+struct PoissonCells {
+  gint width;
+  gint height;
+  gboolean wrapX;
+  gboolean wrapY;
+  gsize count;
+  const Coordinates *at;
+  const gfloat *tie;
+};
+
+struct PoissonSolver;
+
+// The multigrid levels of cells' system, for any number of solves; cells may go once this
+// returns. Free with freePoissonSolver.
+PoissonSolver *newPoissonSolver(const PoissonCells *cells);
+void freePoissonSolver(PoissonSolver *solver);
+
+// Solves A x = b, one value per unknown cell in their order, until the residual's 2-norm is at
+// most tolerance times b's or a fixed number of rounds has run; x needs no first value. The
+// work is spread over work's pool in blocks of cells set by the system alone, so x does not
+// depend on the number of workers; it ignores the cancel flag and counts no progress. Returns
+// the rounds it took.
+guint solvePoisson(PatchWork *work, PoissonSolver *solver, const gfloat *b, double tolerance,
+                   gfloat *x);

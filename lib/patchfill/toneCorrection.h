@@ -1,0 +1,27 @@
+// The tone step after the patch fill's copy: every copied cell keeps its detail, and a smooth
+// correction, solved in the gradient domain, takes away the steps in tone where pieces copied
+// from lighter and darker places meet one another or the known cells around the hole.
+#pragma once
+
+#include "patchLevel.h"
+#include "patchVote.h"
+#include "patchWorkers.h"
+
+// The correction of the copy that copyBestMatches made of level 0's hole into targetMap, whose
+// sources (a coordmap of the target map's size) name every copied cell's corpus cell: for each
+// hole cell of target, colourCount values in 8-bit units, into tones (target's cells times
+// colourCount; other cells' values are left as they are). The corrected fill f = copy + tones
+// is the least-squares fit of its neighbours' differences to those of the cells' own sources
+// (each cell's source and that source's neighbour in the corpus), with the known cells beside
+// the hole as fixed values; the edges of a target that wraps wrap, other edges and transparent
+// cells bind nothing. Within a region copied from one place the correction is thus harmonic, and
+// where two pieces meet it takes the step between them away. It runs to its end whatever the
+// cancel flag says, and its result does not depend on the number of workers.
+void solveTones(PatchWork *work, const TargetLevel *target, const SourceLevel *source,
+                const PatchChannels *channels, PatchWindows windows, const Map *sources,
+                gfloat *tones);
+
+// Adds the tones of level 0's hole cells to their colour in targetMap, rounded and clamped to
+// 0 .. 255; the step counts units of progress.
+void applyTones(PatchWork *work, const TargetLevel *target, const PatchChannels *channels,
+                PatchWindows windows, const gfloat *tones, Map *targetMap, guint64 units);
