@@ -90,9 +90,9 @@ void correct_tones(PatchWork *work, const PatchRun *run, const Map *targetMap, f
   if (tones != nullptr) {
     *tones = g_new0(gfloat, (gsize)targetMap->width * targetMap->height * colours);
     for (gint y = 0; y < level->height; y++)
-      memcpy(*tones + ((gsize)(run->windows.target.y + y) * targetMap->width +
-                       run->windows.target.x) *
-                          colours,
+      memcpy(*tones +
+                 ((gsize)(run->windows.target.y + y) * targetMap->width + run->windows.target.x) *
+                     colours,
              window + (gsize)y * level->width * colours, sizeof(gfloat) * level->width * colours);
   }
   g_free(window);
@@ -122,8 +122,8 @@ void fill(const TPatchFillParameters *parameters, const TFormatIndices *indices,
     sourceFeatures(&channels, &run.pyramid.source[level]);
     targetFeatures(&channels, &run.pyramid.target[level]);
   }
-  work->progress->total =
-      patchRunUnits(&run.pyramid) + (parameters->correctTones ? (guint64)target.width * target.height : 0);
+  work->progress->total = patchRunUnits(&run.pyramid) +
+                          (parameters->correctTones ? (guint64)target.width * target.height : 0);
   if (runPatchLevels(work, &run) && parameters->correctTones)
     correct_tones(work, &run, targetMap, tones);
   freePyramid(&run.pyramid);

@@ -20,7 +20,7 @@ struct PoissonLevel {
   gint width;
   gint height;
   Coordinates *at;
-  gsize *rowStart;       // height + 1 entries: the first unknown of each row
+  gsize *rowStart; // height + 1 entries: the first unknown of each row
   Links *link;
   Weights *weight;
   gfloat *diagonal; // tie + the links' weights
@@ -152,6 +152,8 @@ void set_diagonal(PoissonLevel *level, const gfloat *tie)
   }
 }
 
+// The links of the cells given; a link to the left or up takes the weight that the neighbour
+// there gives its link to the right or down, which is this one.
 void finest_level(const PoissonCells *cells, PoissonLevel *level)
 {
   allocate_level(level, cells->count, cells->width, cells->height);
@@ -161,13 +163,19 @@ void finest_level(const PoissonCells *cells, PoissonLevel *level)
       level->weight[i][d] = 1.0f;
   count_rows(level);
   link_neighbours(level, cells->wrapX, cells->wrapY);
+  for (gsize i = 0; i < cells->count; i++) {
+    level->weight[i][LEFT] = level->weight[i][LEFT] * cells->right[level->link[i][LEFT]];
+    level->weight[i][RIGHT] = level->weight[i][RIGHT] * cells->right[i];
+    level->weight[i][UP] = level->weight[i][UP] * cells->down[level->link[i][UP]];
+    level->weight[i][DOWN] = level->weight[i][DOWN] * cells->down[i];
+  }
   set_diagonal(level, cells->tie);
 }
 
 // The coarser level of fine: the 2 x 2 blocks that hold an unknown, in row-major order; each
 // fine unknown's parent set. *tie receives the coarse ties (g_free).
-void coarser_level(const PoissonLevel *fine, const gfloat *fineTie, gboolean wrapX,
-                   gboolean wrapY, PoissonLevel *coarse, gfloat **tie)
+void coarser_level(const PoissonLevel *fine, const gfloat *fineTie, gboolean wrapX, gboolean wrapY,
+                   PoissonLevel *coarse, gfloat **tie)
 {
   const gint width = (fine->width + 1) / 2, height = (fine->height + 1) / 2;
   // Every fine unknown maps to one block: at most as many blocks as fine unknowns.
@@ -324,43 +332,49 @@ void v_cycle(PatchWork *work, PoissonSolver *solver, guint index)
     smooth(work, level, FALSE);
 }
 
-// Conjugate gradients with Jacobi's preconditioner, to a tight tolerance: the coarsest level
-// is small.
+// Conjugate gradients with Jacobi's preconditioner, in double, to a tight tolerance: the
+// coarsest level is small, and its ties can be weak.
 void solve_coarsest(PoissonLevel *level)
 {
   const gsize n = level->count;
-  gfloat *r = g_new(gfloat, MAX(n, 1)), *p = g_new(gfloat, MAX(n, 1)), *q = g_new(gfloat, MAX(n, 1));
+  double *x = g_new0(double, MAX(n, 1)), *r = g_new(double, MAX(n, 1));
+  double *p = g_new(double, MAX(n, 1)), *q = g_new(double, MAX(n, 1));
   double bb = 0, rz = 0;
   for (gsize i = 0; i < n; i++) {
-    level->x[i] = 0;
     r[i] = level->b[i];
     p[i] = r[i] / level->diagonal[i];
-    bb += (double)r[i] * r[i];
-    rz += (double)r[i] * p[i];
+    bb += r[i] * r[i];
+    rz += r[i] * p[i];
   }
-  for (gsize round = 0; round < 4 * n + 16 && rz > 0; round++) {
+  for (gsize round = 0; round < 2 * n + 16 && rz > 0; round++) {
     double pq = 0;
     for (gsize i = 0; i < n; i++) {
-      q[i] = apply_row(level, p, i);
-      pq += (double)p[i] * q[i];
+      double sum = level->diagonal[i] * p[i];
+      for (guint d = 0; d < DIRECTIONS; d++)
+        sum -= level->weight[i][d] * p[level->link[i][d]];
+      q[i] = sum;
+      pq += p[i] * q[i];
     }
     if (pq <= 0)
       break;
-    const gfloat alpha = (gfloat)(rz / pq);
+    const double alpha = rz / pq;
     double rr = 0, rzNext = 0;
     for (gsize i = 0; i < n; i++) {
-      level->x[i] += alpha * p[i];
+      x[i] += alpha * p[i];
       r[i] -= alpha * q[i];
-      rr += (double)r[i] * r[i];
-      rzNext += (double)r[i] * r[i] / level->diagonal[i];
+      rr += r[i] * r[i];
+      rzNext += r[i] * r[i] / level->diagonal[i];
     }
     if (rr <= COARSEST_TOLERANCE * COARSEST_TOLERANCE * bb)
       break;
-    const gfloat beta = (gfloat)(rzNext / rz);
+    const double beta = rzNext / rz;
     rz = rzNext;
     for (gsize i = 0; i < n; i++)
       p[i] = r[i] / level->diagonal[i] + beta * p[i];
   }
+  for (gsize i = 0; i < n; i++)
+    level->x[i] = (gfloat)x[i];
+  g_free(x);
   g_free(r);
   g_free(p);
   g_free(q);
@@ -406,7 +420,8 @@ guint solvePoisson(PatchWork *work, PoissonSolver *solver, const gfloat *b, doub
   const gsize n = finest->count;
   // The V-cycle's right-hand side at the finest level is the residual r, its result z.
   gfloat *r = finest->b, *z = finest->x;
-  gfloat *p = g_new(gfloat, MAX(n, 1)), *q = g_new(gfloat, MAX(n, 1));
+  // p starts at 0: the first round's beta of 0 must not meet whatever the memory held.
+  gfloat *p = g_new0(gfloat, MAX(n, 1)), *q = g_new(gfloat, MAX(n, 1));
   gfloat *previous = g_new(gfloat, MAX(n, 1));
   memcpy(r, b, n * sizeof(gfloat));
   memset(x, 0, n * sizeof(gfloat));

@@ -8,12 +8,14 @@
 #include "patchWorkers.h"
 
 // The unknown cells of a width x height grid whose axes may wrap, listed in row-major order
-// (by y, then x), each once. Each is linked with weight 1 to each of its four neighbours that is
-// also unknown, across an edge that wraps; tie[i] (>= 0) ties cell i to fixed values. The
-// system A x = b holds for every unknown cell i:
-//   (tie[i] + its links) x[i] - (the sum of x over its linked neighbours) = b[i],
-// a graph Laplacian plus the ties. Every group of linked cells needs a tie somewhere to make A
-// definite; a small tie on every cell does.
+// (by y, then x), each once. Each is linked to each of its four neighbours that is also
+// unknown, across an edge that wraps: cell i to its right neighbour with weight right[i] and to
+// its lower one with down[i] (> 0; the others' values unused); tie[i] (>= 0) ties cell i to
+// fixed values. The system A x = b holds for every unknown cell i:
+//   (tie[i] + the weights of its links) x[i] - (the sum over its linked neighbours j of the
+//   link's weight times x[j]) = b[i],
+// a weighted graph Laplacian plus the ties. Every group of linked cells needs a tie somewhere to
+// make A definite; a small tie on every cell does.
 struct PoissonCells {
   gint width;
   gint height;
@@ -22,6 +24,8 @@ struct PoissonCells {
   gsize count;
   const Coordinates *at;
   const gfloat *tie;
+  const gfloat *right;
+  const gfloat *down;
 };
 
 struct PoissonSolver;

@@ -18,6 +18,11 @@ namespace
 constexpr gfloat SCREENING = 1e-4f;
 // The solve stops when the residual is this small against the right-hand side.
 constexpr double TOLERANCE = 1e-4;
+// The weight of a link where two copied pieces meet, or a piece meets a known cell, against 1
+// within a piece. Where the pieces' steps cannot all be taken away (a seam that ends inside the
+// hole, between pieces whose shading differs along it), the heavier seams push what is left
+// into the pieces as gentle shading instead of a step, which the eye sees far more.
+constexpr gfloat SEAM_WEIGHT = 8.0f;
 
 struct ToneStep {
   const TargetLevel *target;
@@ -50,22 +55,49 @@ const guint8 *source_pixel(const ToneStep *step, Coordinates at)
   return step->source->pixels + cellIndex(step->source->width, at.x, at.y) * step->stride;
 }
 
-// Channel c of the difference the source of cell `from` has to its neighbour one step
-// (dx, dy) on; FALSE when that neighbour is not usable.
+// Channel c of the step the corpus takes from cell `from` one cell on along (dx, dy): the
+// difference to that neighbour, or where it is not usable (a source beside the hole or the
+// corpus's edge), the difference from the neighbour behind; FALSE when neither is usable.
 gboolean source_step(const ToneStep *step, Coordinates from, gint dx, gint dy, guint c,
                      gfloat *difference)
 {
-  if (!usable_at(step->source, from.x + dx, from.y + dy))
-    return FALSE;
-  *difference = (gfloat)source_pixel(step, Coordinates{from.x + dx, from.y + dy})[c] -
-                (gfloat)source_pixel(step, from)[c];
-  return TRUE;
+  const gfloat here = (gfloat)source_pixel(step, from)[c];
+  if (usable_at(step->source, from.x + dx, from.y + dy)) {
+    *difference = (gfloat)source_pixel(step, Coordinates{from.x + dx, from.y + dy})[c] - here;
+    return TRUE;
+  }
+  if (usable_at(step->source, from.x - dx, from.y - dy)) {
+    *difference = here - (gfloat)source_pixel(step, Coordinates{from.x - dx, from.y - dy})[c];
+    return TRUE;
+  }
+  return FALSE;
+}
+
+// Whether hole cells (x, y) and (qx, qy), neighbours one step (dx, dy) apart, belong to pieces
+// copied from different places.
+gboolean is_seam(const ToneStep *step, gint x, gint y, gint qx, gint qy, gint dx, gint dy)
+{
+  const Coordinates from = source_of(step, x, y);
+  return !equal_points(source_of(step, qx, qy), Coordinates{from.x + dx, from.y + dy});
+}
+
+// The weight of the link from hole cell (x, y) to its neighbour one step (dx, dy) on, when that
+// is a hole cell too.
+gfloat link_weight(const ToneStep *step, gint x, gint y, gint dx, gint dy)
+{
+  const TargetLevel *target = step->target;
+  gint qx = x + dx, qy = y + dy;
+  if (!wrapCoordinate(&qx, target->width, target->wrapX) ||
+      !wrapCoordinate(&qy, target->height, target->wrapY) ||
+      target->role[cellIndex(target->width, qx, qy)] != CELL_HOLE)
+    return 1.0f;
+  return is_seam(step, x, y, qx, qy, dx, dy) ? SEAM_WEIGHT : 1.0f;
 }
 
 // The cell's right-hand side in channel c and, when tie is not null, its ties to known cells.
 // A link to a hole neighbour q asks c_q - c_p = d, the mean of the two sources' own steps
 // less the copy's step, so a seam between pieces gets the source's gradient; a known neighbour
-// k asks f_p = T_k - g, g the source's own step towards k.
+// k asks f_p = T_k - g, g the source's own step towards k. Each as heavily as its link weighs.
 gfloat right_hand_side(const ToneStep *step, gint x, gint y, guint c, gfloat *tie)
 {
   const TargetLevel *target = step->target;
@@ -90,12 +122,14 @@ gfloat right_hand_side(const ToneStep *step, gint x, gint y, guint c, gfloat *ti
                             : hasOwn            ? own
                             : hasTheirs         ? -theirs
                                                 : copied;
-      sum -= wanted - copied;
+      const gfloat weight = is_seam(step, x, y, qx, qy, s[0], s[1]) ? SEAM_WEIGHT : 1.0f;
+      sum -= weight * (wanted - copied);
     } else if (role == CELL_KNOWN && hasOwn) {
-      const gfloat known = (gfloat)target->pixels[cellIndex(target->width, qx, qy) * step->stride + c];
-      sum += known - own - copy;
+      const gfloat known =
+          (gfloat)target->pixels[cellIndex(target->width, qx, qy) * step->stride + c];
+      sum += SEAM_WEIGHT * (known - own - copy);
       if (tie != nullptr)
-        *tie += 1.0f;
+        *tie += SEAM_WEIGHT;
     }
   }
   return sum;
@@ -123,12 +157,15 @@ void solveTones(PatchWork *work, const TargetLevel *target, const SourceLevel *s
   const gsize count = cells->len;
   const Coordinates *at = (const Coordinates *)cells->data;
   gfloat *tie = g_new(gfloat, MAX(count, 1));
+  gfloat *right = g_new(gfloat, MAX(count, 1)), *down = g_new(gfloat, MAX(count, 1));
   for (gsize i = 0; i < count; i++) {
     tie[i] = SCREENING;
     right_hand_side(&step, at[i].x, at[i].y, 0, &tie[i]);
+    right[i] = link_weight(&step, at[i].x, at[i].y, 1, 0);
+    down[i] = link_weight(&step, at[i].x, at[i].y, 0, 1);
   }
-  const PoissonCells system = {target->width, target->height, target->wrapX, target->wrapY,
-                               count,         at,             tie};
+  const PoissonCells system = {
+      target->width, target->height, target->wrapX, target->wrapY, count, at, tie, right, down};
   PoissonSolver *solver = newPoissonSolver(&system);
   gfloat *b = g_new(gfloat, MAX(count, 1));
   gfloat *x = g_new(gfloat, MAX(count, 1));
@@ -136,7 +173,8 @@ void solveTones(PatchWork *work, const TargetLevel *target, const SourceLevel *s
     for (gsize i = 0; i < count; i++)
       b[i] = right_hand_side(&step, at[i].x, at[i].y, c, nullptr);
     const char *t = g_getenv("TONE_TOL");
-    const guint rounds = solvePoisson(work, solver, b, t ? g_ascii_strtod(t, nullptr) : TOLERANCE, x);
+    const guint rounds =
+        solvePoisson(work, solver, b, t ? g_ascii_strtod(t, nullptr) : TOLERANCE, x);
     if (g_getenv("TONE_DEBUG"))
       g_printerr("tones: %zu cells, channel %u, %u rounds\n", (size_t)count, c, rounds);
     for (gsize i = 0; i < count; i++)
@@ -145,6 +183,8 @@ void solveTones(PatchWork *work, const TargetLevel *target, const SourceLevel *s
   g_free(x);
   g_free(b);
   freePoissonSolver(solver);
+  g_free(down);
+  g_free(right);
   g_free(tie);
   g_array_free(cells, TRUE);
 }

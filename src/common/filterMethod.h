@@ -60,10 +60,10 @@ struct MethodLayer {
 // Fills the selected pixels of target from the fully selected, non-transparent pixels of
 // corpus with the patch fill, wrapping both ways when tileable, correcting the tones of its
 // copies when correct_tones. Only the colour bytes of selected target pixels change, to the full
-// new colour: the caller blends partial selections in as the host's merge does. Both layers have the same number of colour channels. progress (may be
-// NULL) receives rising whole percentages on one worker thread at a time, while this call waits.
-// Returns the engine's ImageSynthError: 0, 5 (nothing selected) or 6 (no usable source pixel);
-// the target is unchanged on a failure.
+// new colour: the caller blends partial selections in as the host's merge does. Both layers have
+// the same number of colour channels. progress (may be NULL) receives rising whole percentages on
+// one worker thread at a time, while this call waits. Returns the engine's ImageSynthError: 0, 5
+// (nothing selected) or 6 (no usable source pixel); the target is unchanged on a failure.
 int run_patch_method(MethodLayer *target, const MethodLayer *corpus, gboolean tileable,
                      gboolean correct_tones, void (*progress)(int, void *), void *context);
 

@@ -23,10 +23,10 @@ static gchar *make_seamless(GimpImage *image, GimpDrawable *drawable, gint band,
   const gboolean alpha = gimp_drawable_has_alpha(drawable);
   guchar *eight = read_rect(drawable, whole, engine_format(drawable, alpha));
   SynthesisResult result;
-  gchar *failure =
-      run_filter_method(drawable, SynthesisSide{width, height, eight, alpha, band_mask, nullptr},
-                        SynthesisSide{width, height, eight, alpha, middle_mask, nullptr},
-                        ORDER_INWARDS, TRUE, method, TONES_TILE_BAND, _("Making seamless..."), &result);
+  gchar *failure = run_filter_method(
+      drawable, SynthesisSide{width, height, eight, alpha, band_mask, nullptr},
+      SynthesisSide{width, height, eight, alpha, middle_mask, nullptr}, ORDER_INWARDS, TRUE, method,
+      TONES_TILE_BAND, _("Making seamless..."), &result);
   g_free(eight);
   g_free(middle_mask);
   g_free(band_mask);

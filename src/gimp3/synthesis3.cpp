@@ -44,9 +44,9 @@ int synthesize_sources(const SynthesisCall *call, SynthesisResult *synthesis)
   fill_map(&call->corpus, &indices, call->colour_channels, call->map_channels, &corpus);
   gimp_progress_update(0.0);
   int cancel = 0;
-  const int result = run_method_with_sources(
-      call->method, call->correct_tones, call->parameters, &indices, &target, &corpus,
-      forward_progress, nullptr, &cancel, &synthesis->sources, &synthesis->tones);
+  const int result = run_method_with_sources(call->method, call->correct_tones, call->parameters,
+                                             &indices, &target, &corpus, forward_progress, nullptr,
+                                             &cancel, &synthesis->sources, &synthesis->tones);
   free_map(&target);
   free_map(&corpus);
   return result;

@@ -82,8 +82,8 @@ static gboolean run_patch_method_on(const EngineRequest *request, FilterOutcome 
   MethodLayer target = read_method_layer(request->drawable);
   MethodLayer corpus = read_method_layer(request->corpus);
   gimp_progress_init(_("Patch fill"));
-  const int result = run_patch_method(&target, &corpus, request->tileable,
-                                      request->correct_tones, show_progress, nullptr);
+  const int result = run_patch_method(&target, &corpus, request->tileable, request->correct_tones,
+                                      show_progress, nullptr);
   if (result == IMAGE_SYNTH_SUCCESS)
     write_drawable_rect(request->drawable, FilterRect{0, 0, target.width, target.height},
                         target.pixels);
@@ -112,9 +112,8 @@ gboolean run_engine_on_scratch(ScratchImage *target, ScratchImage *corpus, Engin
 {
   // The engine's own progress is shown; cancelling it ends only the engine, so the scratch
   // images are still deleted.
-  const EngineRequest request{target->image, target->layer, corpus->layer,
-                              order,         tileable,      method,
-                              correct_tones};
+  const EngineRequest request{target->image, target->layer, corpus->layer, order,
+                              tileable,      method,        correct_tones};
   const gboolean filled = run_engine(&request, outcome);
   if (filled)
     read_drawable_rect(

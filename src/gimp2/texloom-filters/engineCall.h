@@ -21,8 +21,9 @@ struct EngineRequest {
 // Fills the selection of the request's image in its drawable from the corpus: by the pixel
 // method, the engine procedure with its default settings apart from the request; by the patch
 // method, the patch fill in this process on the drawables' pixels and their images' selections
-// (order aside), with its tone step when correct_tones, written straight into the drawable. TRUE when it succeeded; otherwise *outcome
-// carries the engine procedure's status and values (message included) or the filter's message.
+// (order aside), with its tone step when correct_tones, written straight into the drawable. TRUE
+// when it succeeded; otherwise *outcome carries the engine procedure's status and values (message
+// included) or the filter's message.
 gboolean run_engine(const EngineRequest *request, FilterOutcome *outcome);
 
 // Runs the engine from corpus's layer into target's (the target image's selection is what is
