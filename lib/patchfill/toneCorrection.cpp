@@ -55,22 +55,79 @@ const guint8 *source_pixel(const ToneStep *step, Coordinates at)
   return step->source->pixels + cellIndex(step->source->width, at.x, at.y) * step->stride;
 }
 
-// Channel c of the step the corpus takes from cell `from` one cell on along (dx, dy): the
-// difference to that neighbour, or where it is not usable (a source beside the hole or the
-// corpus's edge), the difference from the neighbour behind; FALSE when neither is usable.
-gboolean source_step(const ToneStep *step, Coordinates from, gint dx, gint dy, guint c,
-                     gfloat *difference)
+// The half-width of the window over which two places' tones are compared: wide enough that a
+// texture's grain averages out, so that only the difference in tone is corrected and the
+// grain's own steps stay as they were copied.
+constexpr gint MISMATCH_RADIUS = 2;
+
+// The mean over the window's offsets o of first(o) - second(o), per colour channel, where both
+// have a value (has(o)); FALSE when none has.
+template <typename Has, typename First, typename Second>
+gboolean window_mean(const ToneStep *step, Has has, First first, Second second, gfloat *mean)
 {
-  const gfloat here = (gfloat)source_pixel(step, from)[c];
-  if (usable_at(step->source, from.x + dx, from.y + dy)) {
-    *difference = (gfloat)source_pixel(step, Coordinates{from.x + dx, from.y + dy})[c] - here;
-    return TRUE;
-  }
-  if (usable_at(step->source, from.x - dx, from.y - dy)) {
-    *difference = here - (gfloat)source_pixel(step, Coordinates{from.x - dx, from.y - dy})[c];
-    return TRUE;
-  }
-  return FALSE;
+  gint sums[MAX_PATCH_CHANNELS] = {};
+  gint count = 0;
+  for (gint oy = -MISMATCH_RADIUS; oy <= MISMATCH_RADIUS; oy++)
+    for (gint ox = -MISMATCH_RADIUS; ox <= MISMATCH_RADIUS; ox++) {
+      if (!has(ox, oy))
+        continue;
+      const guint8 *a = first(ox, oy), *b = second(ox, oy);
+      for (guint c = 0; c < step->colours; c++)
+        sums[c] += (gint)a[c] - (gint)b[c];
+      count++;
+    }
+  for (guint c = 0; c < step->colours; c++)
+    mean[c] = count > 0 ? (gfloat)sums[c] / (gfloat)count : 0.0f;
+  return count > 0;
+}
+
+// How much lighter the corpus is around a than around b, per channel, over the offsets where
+// both are usable.
+gboolean source_mismatch(const ToneStep *step, Coordinates a, Coordinates b, gfloat *mean)
+{
+  const SourceLevel *source = step->source;
+  return window_mean(
+      step,
+      [&](gint ox, gint oy) {
+        return usable_at(source, a.x + ox, a.y + oy) && usable_at(source, b.x + ox, b.y + oy);
+      },
+      [&](gint ox, gint oy) {
+        return source_pixel(step, Coordinates{a.x + ox, a.y + oy});
+      },
+      [&](gint ox, gint oy) {
+        return source_pixel(step, Coordinates{b.x + ox, b.y + oy});
+      },
+      mean);
+}
+
+// How much lighter the known cells around target cell k are than the corpus around b, per
+// channel, over the offsets where the target cell is known and the corpus cell usable.
+gboolean known_mismatch(const ToneStep *step, Coordinates k, Coordinates b, gfloat *mean)
+{
+  const TargetLevel *target = step->target;
+  const auto known = [&](gint ox, gint oy, gsize *cell) {
+    gint x = k.x + ox, y = k.y + oy;
+    if (!wrapCoordinate(&x, target->width, target->wrapX) ||
+        !wrapCoordinate(&y, target->height, target->wrapY))
+      return FALSE;
+    *cell = cellIndex(target->width, x, y);
+    return target->role[*cell] == CELL_KNOWN ? TRUE : FALSE;
+  };
+  return window_mean(
+      step,
+      [&](gint ox, gint oy) {
+        gsize cell;
+        return known(ox, oy, &cell) && usable_at(step->source, b.x + ox, b.y + oy);
+      },
+      [&](gint ox, gint oy) {
+        gsize cell = 0;
+        known(ox, oy, &cell);
+        return target->pixels + cell * step->stride;
+      },
+      [&](gint ox, gint oy) {
+        return source_pixel(step, Coordinates{b.x + ox, b.y + oy});
+      },
+      mean);
 }
 
 // Whether hole cells (x, y) and (qx, qy), neighbours one step (dx, dy) apart, belong to pieces
@@ -81,68 +138,152 @@ gboolean is_seam(const ToneStep *step, gint x, gint y, gint qx, gint qy, gint dx
   return !equal_points(source_of(step, qx, qy), Coordinates{from.x + dx, from.y + dy});
 }
 
-// The weight of the link from hole cell (x, y) to its neighbour one step (dx, dy) on, when that
-// is a hole cell too.
-gfloat link_weight(const ToneStep *step, gint x, gint y, gint dx, gint dy)
+// The hole's cells in row-major order, where each row's start is, and per cell the links to
+// its right and lower neighbours: their weights and, per channel, the change of correction
+// they ask for from the cell to the neighbour.
+struct ToneLinks {
+  const ToneStep *step;
+  const Coordinates *at;
+  gsize count;
+  gsize *rowStart;  // target->height + 1 entries
+  gfloat *weight;   // 2 per cell: right, down
+  gfloat *change;   // 2 * colours per cell
+  gfloat *tie;      // per cell: its ties to known cells and to zero
+  gfloat *boundary; // colours per cell: the sum of its ties' corrections, times their weights
+};
+
+// The hole neighbour of cell (x, y) one step (dx, dy) on, wrapping where the target wraps; -1
+// for none.
+gint64 hole_neighbour(const ToneLinks *links, gint x, gint y, gint dx, gint dy)
 {
-  const TargetLevel *target = step->target;
+  const TargetLevel *target = links->step->target;
   gint qx = x + dx, qy = y + dy;
   if (!wrapCoordinate(&qx, target->width, target->wrapX) ||
-      !wrapCoordinate(&qy, target->height, target->wrapY) ||
+      !wrapCoordinate(&qy, target->height, target->wrapY) || (qx == x && qy == y) ||
       target->role[cellIndex(target->width, qx, qy)] != CELL_HOLE)
-    return 1.0f;
-  return is_seam(step, x, y, qx, qy, dx, dy) ? SEAM_WEIGHT : 1.0f;
+    return -1;
+  gsize low = links->rowStart[qy], high = links->rowStart[qy + 1];
+  while (low < high) {
+    const gsize middle = (low + high) / 2;
+    if (links->at[middle].x < qx)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return (gint64)low;
 }
 
-// The cell's right-hand side in channel c and, when tie is not null, its ties to known cells.
-// A link to a hole neighbour q asks c_q - c_p = d, the mean of the two sources' own steps
-// less the copy's step, so a seam between pieces gets the source's gradient; a known neighbour
-// k asks f_p = T_k - g, g the source's own step towards k. Each as heavily as its link weighs.
-gfloat right_hand_side(const ToneStep *step, gint x, gint y, guint c, gfloat *tie)
+// A seam asks the correction to take away the difference in tone between the two pieces where
+// they meet: how much lighter the corpus is around the neighbour's source than around the
+// cell's, less the step the corpus itself takes there on average (measured around both
+// sources, each where it is usable). Sources beside the hole, facing each other across it, are
+// compared so too.
+void link_of(const ToneLinks *links, gsize i, gint dx, gint dy, gfloat *weight, gfloat *change)
 {
-  const TargetLevel *target = step->target;
-  const Coordinates from = source_of(step, x, y);
-  const gfloat copy = (gfloat)source_pixel(step, from)[c];
-  gfloat sum = 0;
-  for (const auto &s : STEPS) {
-    gint qx = x + s[0], qy = y + s[1];
-    if (!wrapCoordinate(&qx, target->width, target->wrapX) ||
-        !wrapCoordinate(&qy, target->height, target->wrapY) || (qx == x && qy == y))
-      continue;
-    const guint8 role = target->role[cellIndex(target->width, qx, qy)];
-    gfloat own = 0;
-    const gboolean hasOwn = source_step(step, from, s[0], s[1], c, &own);
-    if (role == CELL_HOLE) {
-      const Coordinates other = source_of(step, qx, qy);
-      gfloat theirs = 0;
-      const gboolean hasTheirs = source_step(step, other, -s[0], -s[1], c, &theirs);
-      const gfloat copied = (gfloat)source_pixel(step, other)[c] - copy;
-      // Without either source's step the copy's own is kept.
-      const gfloat wanted = hasOwn && hasTheirs ? (own - theirs) / 2
-                            : hasOwn            ? own
-                            : hasTheirs         ? -theirs
-                                                : copied;
-      const gfloat weight = is_seam(step, x, y, qx, qy, s[0], s[1]) ? SEAM_WEIGHT : 1.0f;
-      sum -= weight * (wanted - copied);
-    } else if (role == CELL_KNOWN && hasOwn) {
-      const gfloat known =
-          (gfloat)target->pixels[cellIndex(target->width, qx, qy) * step->stride + c];
-      sum += SEAM_WEIGHT * (known - own - copy);
-      if (tie != nullptr)
-        *tie += SEAM_WEIGHT;
-    }
+  const ToneStep *step = links->step;
+  const Coordinates p = links->at[i];
+  for (guint c = 0; c < step->colours; c++)
+    change[c] = 0;
+  *weight = 1.0f;
+  const gint64 j = hole_neighbour(links, p.x, p.y, dx, dy);
+  if (j < 0 || !is_seam(step, p.x, p.y, links->at[j].x, links->at[j].y, dx, dy))
+    return;
+  *weight = SEAM_WEIGHT;
+  const Coordinates from = source_of(step, p.x, p.y);
+  const Coordinates other = source_of(step, links->at[j].x, links->at[j].y);
+  gfloat apart[MAX_PATCH_CHANNELS], ahead[MAX_PATCH_CHANNELS], behind[MAX_PATCH_CHANNELS];
+  source_mismatch(step, other, from, apart);
+  const gboolean hasAhead =
+      source_mismatch(step, Coordinates{from.x + dx, from.y + dy}, from, ahead);
+  const gboolean hasBehind =
+      source_mismatch(step, other, Coordinates{other.x - dx, other.y - dy}, behind);
+  for (guint c = 0; c < step->colours; c++) {
+    const gfloat natural = hasAhead && hasBehind ? (ahead[c] + behind[c]) / 2
+                           : hasAhead            ? ahead[c]
+                           : hasBehind           ? behind[c]
+                                                 : 0.0f;
+    change[c] = natural - apart[c];
   }
+}
+
+// A known neighbour k ties the cell's correction to the difference in tone between the known
+// cells around k and the corpus around where the cell's source continues towards k; where
+// nothing there is usable, the corpus around the source itself, less the corpus's own step.
+void ties_of(const ToneLinks *links, gsize i)
+{
+  const ToneStep *step = links->step;
+  const TargetLevel *target = step->target;
+  const Coordinates p = links->at[i];
+  const Coordinates from = source_of(step, p.x, p.y);
+  gfloat *boundary = links->boundary + i * step->colours;
+  links->tie[i] = SCREENING;
+  for (guint c = 0; c < step->colours; c++)
+    boundary[c] = 0;
+  for (const auto &s : STEPS) {
+    gint qx = p.x + s[0], qy = p.y + s[1];
+    if (!wrapCoordinate(&qx, target->width, target->wrapX) ||
+        !wrapCoordinate(&qy, target->height, target->wrapY) ||
+        target->role[cellIndex(target->width, qx, qy)] != CELL_KNOWN)
+      continue;
+    gfloat mismatch[MAX_PATCH_CHANNELS], natural[MAX_PATCH_CHANNELS];
+    const Coordinates ahead = {from.x + s[0], from.y + s[1]};
+    if (!known_mismatch(step, Coordinates{qx, qy}, ahead, mismatch)) {
+      known_mismatch(step, Coordinates{qx, qy}, from, mismatch);
+      if (source_mismatch(step, ahead, from, natural) ||
+          source_mismatch(step, from, Coordinates{from.x - s[0], from.y - s[1]}, natural))
+        for (guint c = 0; c < step->colours; c++)
+          mismatch[c] -= natural[c];
+    }
+    links->tie[i] += SEAM_WEIGHT;
+    for (guint c = 0; c < step->colours; c++)
+      boundary[c] += SEAM_WEIGHT * mismatch[c];
+  }
+}
+
+// The links and ties of the cells of the band of rows the task owns.
+void links_band(guint task, void *data)
+{
+  const ToneLinks *links = (const ToneLinks *)data;
+  const gint height = links->step->target->height;
+  const gint rows = fieldBandRows(height);
+  const gint end = MIN(height, (gint)(task + 1) * rows);
+  const guint colours = links->step->colours;
+  for (gsize i = links->rowStart[task * rows]; i < links->rowStart[end]; i++) {
+    link_of(links, i, 1, 0, &links->weight[2 * i], &links->change[2 * i * colours]);
+    link_of(links, i, 0, 1, &links->weight[2 * i + 1], &links->change[(2 * i + 1) * colours]);
+    ties_of(links, i);
+  }
+}
+
+// The right-hand side of cell i in channel c: its ties, less the changes its links ask for
+// from it, plus those its left and upper neighbours' links ask for towards it.
+gfloat right_hand_side(const ToneLinks *links, gsize i, guint c)
+{
+  const guint colours = links->step->colours;
+  const Coordinates p = links->at[i];
+  gfloat sum = links->boundary[i * colours + c];
+  for (guint d = 0; d < 2; d++)
+    sum -= links->weight[2 * i + d] * links->change[(2 * i + d) * colours + c];
+  const gint64 left = hole_neighbour(links, p.x, p.y, -1, 0);
+  if (left >= 0)
+    sum += links->weight[2 * left] * links->change[2 * left * colours + c];
+  const gint64 up = hole_neighbour(links, p.x, p.y, 0, -1);
+  if (up >= 0)
+    sum += links->weight[2 * up + 1] * links->change[(2 * up + 1) * colours + c];
   return sum;
 }
 
-void hole_cells(const TargetLevel *target, GArray *cells)
+void hole_cells(const TargetLevel *target, GArray *cells, gsize *rowStart)
 {
-  for (gint y = 0; y < target->height; y++)
+  for (gint y = 0; y < target->height; y++) {
+    rowStart[y] = cells->len;
     for (gint x = 0; x < target->width; x++)
       if (target->role[cellIndex(target->width, x, y)] == CELL_HOLE) {
         const Coordinates at = {x, y};
         g_array_append_val(cells, at);
       }
+  }
+  rowStart[target->height] = cells->len;
 }
 
 } // namespace
@@ -153,39 +294,52 @@ void solveTones(PatchWork *work, const TargetLevel *target, const SourceLevel *s
 {
   const ToneStep step = {target, source, channels->count, channels->colourCount, windows, sources};
   GArray *cells = g_array_new(FALSE, FALSE, sizeof(Coordinates));
-  hole_cells(target, cells);
+  gsize *rowStart = g_new(gsize, (gsize)target->height + 1);
+  hole_cells(target, cells, rowStart);
   const gsize count = cells->len;
-  const Coordinates *at = (const Coordinates *)cells->data;
-  gfloat *tie = g_new(gfloat, MAX(count, 1));
-  gfloat *right = g_new(gfloat, MAX(count, 1)), *down = g_new(gfloat, MAX(count, 1));
+  const gsize room = MAX(count, 1);
+  ToneLinks links = {&step,
+                     (const Coordinates *)cells->data,
+                     count,
+                     rowStart,
+                     g_new(gfloat, 2 * room),
+                     g_new(gfloat, 2 * room * step.colours),
+                     g_new(gfloat, room),
+                     g_new(gfloat, room * step.colours)};
+  int never = 0;
+  PatchWork uninterrupted = {work->pool, &never, work->progress};
+  runPatchTasks(&uninterrupted, fieldBandCount(target->height), links_band, &links, 0);
+  gfloat *right = g_new(gfloat, room), *down = g_new(gfloat, room);
   for (gsize i = 0; i < count; i++) {
-    tie[i] = SCREENING;
-    right_hand_side(&step, at[i].x, at[i].y, 0, &tie[i]);
-    right[i] = link_weight(&step, at[i].x, at[i].y, 1, 0);
-    down[i] = link_weight(&step, at[i].x, at[i].y, 0, 1);
+    right[i] = links.weight[2 * i];
+    down[i] = links.weight[2 * i + 1];
   }
-  const PoissonCells system = {
-      target->width, target->height, target->wrapX, target->wrapY, count, at, tie, right, down};
+  const PoissonCells system = {target->width, target->height, target->wrapX, target->wrapY, count,
+                               links.at,      links.tie,      right,         down};
   PoissonSolver *solver = newPoissonSolver(&system);
-  gfloat *b = g_new(gfloat, MAX(count, 1));
-  gfloat *x = g_new(gfloat, MAX(count, 1));
+  gfloat *b = g_new(gfloat, room);
+  gfloat *x = g_new(gfloat, room);
   for (guint c = 0; c < step.colours; c++) {
     for (gsize i = 0; i < count; i++)
-      b[i] = right_hand_side(&step, at[i].x, at[i].y, c, nullptr);
+      b[i] = right_hand_side(&links, i, c);
     const char *t = g_getenv("TONE_TOL");
     const guint rounds =
         solvePoisson(work, solver, b, t ? g_ascii_strtod(t, nullptr) : TOLERANCE, x);
     if (g_getenv("TONE_DEBUG"))
       g_printerr("tones: %zu cells, channel %u, %u rounds\n", (size_t)count, c, rounds);
     for (gsize i = 0; i < count; i++)
-      tones[cellIndex(target->width, at[i].x, at[i].y) * step.colours + c] = x[i];
+      tones[cellIndex(target->width, links.at[i].x, links.at[i].y) * step.colours + c] = x[i];
   }
   g_free(x);
   g_free(b);
   freePoissonSolver(solver);
   g_free(down);
   g_free(right);
-  g_free(tie);
+  g_free(links.weight);
+  g_free(links.change);
+  g_free(links.tie);
+  g_free(links.boundary);
+  g_free(rowStart);
   g_array_free(cells, TRUE);
 }
 
