@@ -1,6 +1,7 @@
 // The tone step: the Poisson system of the correction built from the copy's sources, solved per
 // colour channel, and the correction added to the copy.
 #include <cmath>
+#include <cstring>
 
 #include <glib.h>
 
@@ -59,31 +60,45 @@ const guint8 *source_pixel(const ToneStep *step, Coordinates at)
 // texture's grain averages out, so that only the difference in tone is corrected and the
 // grain's own steps stay as they were copied.
 constexpr gint MISMATCH_RADIUS = 2;
+// Differences in tone of up to half of this, in 8-bit levels (the root mean square over the
+// colour channels), are corrected in full, larger ones less, and from this on not at all.
+constexpr gfloat LARGEST_TONE_STEP = 32.0f;
 
 // The mean over the window's offsets o of first(o) - second(o), per colour channel, where both
-// have a value (has(o)); FALSE when none has.
+// have a value (has(o)), and in *spread the variance of those differences, summed over the
+// channels; FALSE when none has.
 template <typename Has, typename First, typename Second>
-gboolean window_mean(const ToneStep *step, Has has, First first, Second second, gfloat *mean)
+gboolean window_mean(const ToneStep *step, Has has, First first, Second second, gfloat *mean,
+                     gfloat *spread)
 {
   gint sums[MAX_PATCH_CHANNELS] = {};
+  gint64 squares = 0;
   gint count = 0;
   for (gint oy = -MISMATCH_RADIUS; oy <= MISMATCH_RADIUS; oy++)
     for (gint ox = -MISMATCH_RADIUS; ox <= MISMATCH_RADIUS; ox++) {
       if (!has(ox, oy))
         continue;
       const guint8 *a = first(ox, oy), *b = second(ox, oy);
-      for (guint c = 0; c < step->colours; c++)
-        sums[c] += (gint)a[c] - (gint)b[c];
+      for (guint c = 0; c < step->colours; c++) {
+        const gint d = (gint)a[c] - (gint)b[c];
+        sums[c] += d;
+        squares += d * d;
+      }
       count++;
     }
-  for (guint c = 0; c < step->colours; c++)
+  gfloat meanSquares = 0;
+  for (guint c = 0; c < step->colours; c++) {
     mean[c] = count > 0 ? (gfloat)sums[c] / (gfloat)count : 0.0f;
+    meanSquares += mean[c] * mean[c];
+  }
+  *spread = count > 0 ? MAX(0.0f, (gfloat)squares / (gfloat)count - meanSquares) : 0.0f;
   return count > 0;
 }
 
 // How much lighter the corpus is around a than around b, per channel, over the offsets where
 // both are usable.
-gboolean source_mismatch(const ToneStep *step, Coordinates a, Coordinates b, gfloat *mean)
+gboolean source_mismatch(const ToneStep *step, Coordinates a, Coordinates b, gfloat *mean,
+                         gfloat *spread)
 {
   const SourceLevel *source = step->source;
   return window_mean(
@@ -97,12 +112,13 @@ gboolean source_mismatch(const ToneStep *step, Coordinates a, Coordinates b, gfl
       [&](gint ox, gint oy) {
         return source_pixel(step, Coordinates{b.x + ox, b.y + oy});
       },
-      mean);
+      mean, spread);
 }
 
 // How much lighter the known cells around target cell k are than the corpus around b, per
 // channel, over the offsets where the target cell is known and the corpus cell usable.
-gboolean known_mismatch(const ToneStep *step, Coordinates k, Coordinates b, gfloat *mean)
+gboolean known_mismatch(const ToneStep *step, Coordinates k, Coordinates b, gfloat *mean,
+                        gfloat *spread)
 {
   const TargetLevel *target = step->target;
   const auto known = [&](gint ox, gint oy, gsize *cell) {
@@ -127,15 +143,50 @@ gboolean known_mismatch(const ToneStep *step, Coordinates k, Coordinates b, gflo
       [&](gint ox, gint oy) {
         return source_pixel(step, Coordinates{b.x + ox, b.y + oy});
       },
-      mean);
+      mean, spread);
+}
+
+// How much of a difference between two places is one of tone, which the step corrects, 0 to
+// 1: all of it where the two differ by about the same everywhere in the window and not by
+// much; little where the difference varies (the grain of a texture, a pattern out of phase) or
+// is large (an edge between two flat regions, which a fill that missed it would only smear).
+gfloat tone_share(const ToneStep *step, const gfloat *mismatch, gfloat spread)
+{
+  gfloat squares = 0;
+  for (guint c = 0; c < step->colours; c++)
+    squares += mismatch[c] * mismatch[c];
+  const gfloat size = std::sqrt(squares / (gfloat)step->colours);
+  const gfloat even = squares / (squares + spread + (gfloat)step->colours);
+  return even * CLAMP((LARGEST_TONE_STEP - size) / (LARGEST_TONE_STEP / 2), 0.0f, 1.0f);
+}
+
+// Whether the corpus around a and around b is the same wherever both are usable, as where a
+// periodic pattern repeats.
+gboolean same_around(const ToneStep *step, Coordinates a, Coordinates b)
+{
+  const SourceLevel *source = step->source;
+  gint count = 0;
+  for (gint oy = -MISMATCH_RADIUS; oy <= MISMATCH_RADIUS; oy++)
+    for (gint ox = -MISMATCH_RADIUS; ox <= MISMATCH_RADIUS; ox++) {
+      if (!usable_at(source, a.x + ox, a.y + oy) || !usable_at(source, b.x + ox, b.y + oy))
+        continue;
+      if (memcmp(source_pixel(step, Coordinates{a.x + ox, a.y + oy}),
+                 source_pixel(step, Coordinates{b.x + ox, b.y + oy}), step->colours) != 0)
+        return FALSE;
+      count++;
+    }
+  return count > 0;
 }
 
 // Whether hole cells (x, y) and (qx, qy), neighbours one step (dx, dy) apart, belong to pieces
-// copied from different places.
+// copied from different places: the neighbour's source is not the one that continues the
+// cell's, nor the same around as that one (another period of a pattern).
 gboolean is_seam(const ToneStep *step, gint x, gint y, gint qx, gint qy, gint dx, gint dy)
 {
   const Coordinates from = source_of(step, x, y);
-  return !equal_points(source_of(step, qx, qy), Coordinates{from.x + dx, from.y + dy});
+  const Coordinates next = {from.x + dx, from.y + dy};
+  const Coordinates other = source_of(step, qx, qy);
+  return !equal_points(other, next) && !same_around(step, other, next);
 }
 
 // The hole's cells in row-major order, where each row's start is, and per cell the links to
@@ -188,22 +239,32 @@ void link_of(const ToneLinks *links, gsize i, gint dx, gint dy, gfloat *weight, 
   const gint64 j = hole_neighbour(links, p.x, p.y, dx, dy);
   if (j < 0 || !is_seam(step, p.x, p.y, links->at[j].x, links->at[j].y, dx, dy))
     return;
-  *weight = SEAM_WEIGHT;
   const Coordinates from = source_of(step, p.x, p.y);
   const Coordinates other = source_of(step, links->at[j].x, links->at[j].y);
   gfloat apart[MAX_PATCH_CHANNELS], ahead[MAX_PATCH_CHANNELS], behind[MAX_PATCH_CHANNELS];
-  source_mismatch(step, other, from, apart);
+  gfloat spread, unused;
+  source_mismatch(step, other, from, apart, &spread);
   const gboolean hasAhead =
-      source_mismatch(step, Coordinates{from.x + dx, from.y + dy}, from, ahead);
+      source_mismatch(step, Coordinates{from.x + dx, from.y + dy}, from, ahead, &unused);
   const gboolean hasBehind =
-      source_mismatch(step, other, Coordinates{other.x - dx, other.y - dy}, behind);
+      source_mismatch(step, other, Coordinates{other.x - dx, other.y - dy}, behind, &unused);
+  // A tile's join, where the copies on both sides of the wrapped edge meet, is corrected in
+  // full, and to no step at all: a step there shows wherever the tile is repeated.
+  const TargetLevel *target = step->target;
+  const gboolean join =
+      (dx > 0 && p.x + 1 == target->width) || (dy > 0 && p.y + 1 == target->height);
+  gfloat mismatch[MAX_PATCH_CHANNELS];
   for (guint c = 0; c < step->colours; c++) {
     const gfloat natural = hasAhead && hasBehind ? (ahead[c] + behind[c]) / 2
                            : hasAhead            ? ahead[c]
                            : hasBehind           ? behind[c]
                                                  : 0.0f;
-    change[c] = natural - apart[c];
+    mismatch[c] = apart[c] - (join ? 0.0f : natural);
   }
+  const gfloat share = join ? 1.0f : tone_share(step, mismatch, spread);
+  *weight = 1.0f + (SEAM_WEIGHT - 1.0f) * share;
+  for (guint c = 0; c < step->colours; c++)
+    change[c] = -share * mismatch[c];
 }
 
 // A known neighbour k ties the cell's correction to the difference in tone between the known
@@ -225,18 +286,19 @@ void ties_of(const ToneLinks *links, gsize i)
         !wrapCoordinate(&qy, target->height, target->wrapY) ||
         target->role[cellIndex(target->width, qx, qy)] != CELL_KNOWN)
       continue;
-    gfloat mismatch[MAX_PATCH_CHANNELS], natural[MAX_PATCH_CHANNELS];
+    gfloat mismatch[MAX_PATCH_CHANNELS], natural[MAX_PATCH_CHANNELS], spread, unused;
     const Coordinates ahead = {from.x + s[0], from.y + s[1]};
-    if (!known_mismatch(step, Coordinates{qx, qy}, ahead, mismatch)) {
-      known_mismatch(step, Coordinates{qx, qy}, from, mismatch);
-      if (source_mismatch(step, ahead, from, natural) ||
-          source_mismatch(step, from, Coordinates{from.x - s[0], from.y - s[1]}, natural))
+    if (!known_mismatch(step, Coordinates{qx, qy}, ahead, mismatch, &spread)) {
+      known_mismatch(step, Coordinates{qx, qy}, from, mismatch, &spread);
+      if (source_mismatch(step, ahead, from, natural, &unused) ||
+          source_mismatch(step, from, Coordinates{from.x - s[0], from.y - s[1]}, natural, &unused))
         for (guint c = 0; c < step->colours; c++)
           mismatch[c] -= natural[c];
     }
-    links->tie[i] += SEAM_WEIGHT;
+    const gfloat weight = SEAM_WEIGHT * tone_share(step, mismatch, spread);
+    links->tie[i] += weight;
     for (guint c = 0; c < step->colours; c++)
-      boundary[c] += SEAM_WEIGHT * mismatch[c];
+      boundary[c] += weight * mismatch[c];
   }
 }
 
@@ -322,11 +384,7 @@ void solveTones(PatchWork *work, const TargetLevel *target, const SourceLevel *s
   for (guint c = 0; c < step.colours; c++) {
     for (gsize i = 0; i < count; i++)
       b[i] = right_hand_side(&links, i, c);
-    const char *t = g_getenv("TONE_TOL");
-    const guint rounds =
-        solvePoisson(work, solver, b, t ? g_ascii_strtod(t, nullptr) : TOLERANCE, x);
-    if (g_getenv("TONE_DEBUG"))
-      g_printerr("tones: %zu cells, channel %u, %u rounds\n", (size_t)count, c, rounds);
+    solvePoisson(work, solver, b, TOLERANCE, x);
     for (gsize i = 0; i < count; i++)
       tones[cellIndex(target->width, links.at[i].x, links.at[i].y) * step.colours + c] = x[i];
   }

@@ -29,18 +29,15 @@ constexpr FilterMethod DEFAULT_METHOD_TRANSFER = FILTER_METHOD_PIXEL;  // guided
 
 // Whether each job's patch fill corrects the tones of its copies (patchFill.h, correctTones):
 // the filled pixels keep their copied detail, and a smooth correction takes away the steps in
-// tone where pieces copied from lighter and darker places meet one another or the layer around
-// them. The pixel method, and the engine procedure, always make exact copies.
+// tone where pieces copied from lighter and darker places meet one another, the layer around
+// them or, in a tiling band, their partners across the wrapped edge (README, "Choosing a
+// method", has the figures). A render has no edge to meet, and measured the step only moved its
+// coherence, mostly for the worse, so renders keep exact copies. The pixel method, and the
+// engine procedure, always make exact copies.
 constexpr gboolean TONES_HEAL = TRUE;
 constexpr gboolean TONES_UNCROP = TRUE;
-constexpr gboolean TONES_RENDER = TRUE;
-constexpr gboolean TONES_TILEABLE_RENDER = TRUE;
 constexpr gboolean TONES_TILE_BAND = TRUE;
-
-inline gboolean render_corrects_tones(gboolean tileable)
-{
-  return tileable ? TONES_TILEABLE_RENDER : TONES_RENDER;
-}
+constexpr gboolean TONES_RENDER = FALSE; // tileable or not
 
 // The methods' labels by value, untranslated.
 extern const char *const filter_method_choices[2];

@@ -70,8 +70,8 @@ static gchar *render(GimpImage *image, GimpDrawable *drawable, gint width, gint 
   gchar *failure = run_filter_method(
       drawable, SynthesisSide{width, height, target_eight, FALSE, selected, nullptr},
       SynthesisSide{bounds.width, bounds.height, sample_eight, alpha, usable, nullptr},
-      ORDER_RANDOM_WITHOUT_CONTEXT, tileable, method, render_corrects_tones(tileable),
-      _("Rendering texture..."), &result);
+      ORDER_RANDOM_WITHOUT_CONTEXT, tileable, method, TONES_RENDER, _("Rendering texture..."),
+      &result);
   g_free(selected);
   g_free(target_eight);
   g_free(usable);

@@ -384,7 +384,8 @@ FilterMethod default_method(const CliOptions *options)
 }
 
 // Whether the job's patch fill corrects its tones by default, as in the GIMP filters: a fill of
-// a mask continues the layer around it as a heal does, or wraps as a tiling band does.
+// a mask continues the layer around it as a heal does, or wraps as a tiling band does; a fill
+// of every pixel makes a new texture, as a render does.
 gboolean default_tones(const CliOptions *options)
 {
   const TImageSynthParameters *engine = &options->engine;
@@ -394,12 +395,14 @@ gboolean default_tones(const CliOptions *options)
   case CLI_MODE_HEAL:
     return TONES_HEAL;
   case CLI_MODE_RENDER:
-    return render_corrects_tones(tiles);
+    return TONES_RENDER;
   case CLI_MODE_TILE_BAND:
     return TONES_TILE_BAND;
   case CLI_MODE_SYNTHESIZE:
     break;
   }
+  if (options->mask == nullptr)
+    return TONES_RENDER;
   return tiles ? TONES_TILE_BAND : TONES_HEAL;
 }
 
