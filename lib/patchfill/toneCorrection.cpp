@@ -56,6 +56,24 @@ const guint8 *source_pixel(const ToneStep *step, Coordinates at)
   return step->source->pixels + cellIndex(step->source->width, at.x, at.y) * step->stride;
 }
 
+// Channel c of the step the corpus takes from cell `from` one cell on along (dx, dy): the
+// difference to that neighbour, or where it is not usable (a source beside the hole or the
+// corpus's edge), the difference from the neighbour behind; FALSE when neither is usable.
+gboolean source_step(const ToneStep *step, Coordinates from, gint dx, gint dy, guint c,
+                     gfloat *difference)
+{
+  const gfloat here = (gfloat)source_pixel(step, from)[c];
+  if (usable_at(step->source, from.x + dx, from.y + dy)) {
+    *difference = (gfloat)source_pixel(step, Coordinates{from.x + dx, from.y + dy})[c] - here;
+    return TRUE;
+  }
+  if (usable_at(step->source, from.x - dx, from.y - dy)) {
+    *difference = here - (gfloat)source_pixel(step, Coordinates{from.x - dx, from.y - dy})[c];
+    return TRUE;
+  }
+  return FALSE;
+}
+
 // The half-width of the window over which two places' tones are compared: wide enough that a
 // texture's grain averages out, so that only the difference in tone is corrected and the
 // grain's own steps stay as they were copied.
@@ -224,11 +242,29 @@ gint64 hole_neighbour(const ToneLinks *links, gint x, gint y, gint dx, gint dy)
   return (gint64)low;
 }
 
-// A seam asks the correction to take away the difference in tone between the two pieces where
-// they meet: how much lighter the corpus is around the neighbour's source than around the
-// cell's, less the step the corpus itself takes there on average (measured around both
-// sources, each where it is usable). Sources beside the hole, facing each other across it, are
-// compared so too.
+// How the corpus around the neighbour's source differs from the corpus that continues the
+// cell's own source there, which tells a difference of tone from one of grain or structure
+// (tone_share): compared at the same offsets; where nothing there is usable (sources beside
+// the hole, facing each other across it), around the two sources themselves, less the corpus's
+// own step.
+void seam_difference(const ToneStep *step, Coordinates from, Coordinates other, gint dx, gint dy,
+                     gfloat *mean, gfloat *spread)
+{
+  const Coordinates next = {from.x + dx, from.y + dy};
+  if (source_mismatch(step, other, next, mean, spread) ||
+      source_mismatch(step, Coordinates{other.x - dx, other.y - dy}, from, mean, spread))
+    return;
+  gfloat natural[MAX_PATCH_CHANNELS], unused;
+  source_mismatch(step, other, from, mean, spread);
+  if (source_mismatch(step, next, from, natural, &unused) ||
+      source_mismatch(step, other, Coordinates{other.x - dx, other.y - dy}, natural, &unused))
+    for (guint c = 0; c < step->colours; c++)
+      mean[c] -= natural[c];
+}
+
+// A seam asks the correction to take away the step in tone between the two pieces: how far the
+// copy's step there is off the corpus's own (what each side's source steps to its neighbour
+// that way), as much as the pieces' difference is one of tone.
 void link_of(const ToneLinks *links, gsize i, gint dx, gint dy, gfloat *weight, gfloat *change)
 {
   const ToneStep *step = links->step;
@@ -241,35 +277,39 @@ void link_of(const ToneLinks *links, gsize i, gint dx, gint dy, gfloat *weight, 
     return;
   const Coordinates from = source_of(step, p.x, p.y);
   const Coordinates other = source_of(step, links->at[j].x, links->at[j].y);
-  gfloat apart[MAX_PATCH_CHANNELS], ahead[MAX_PATCH_CHANNELS], behind[MAX_PATCH_CHANNELS];
-  gfloat spread, unused;
-  source_mismatch(step, other, from, apart, &spread);
-  const gboolean hasAhead =
-      source_mismatch(step, Coordinates{from.x + dx, from.y + dy}, from, ahead, &unused);
-  const gboolean hasBehind =
-      source_mismatch(step, other, Coordinates{other.x - dx, other.y - dy}, behind, &unused);
-  // A tile's join, where the copies on both sides of the wrapped edge meet, is corrected in
-  // full, and to no step at all: a step there shows wherever the tile is repeated.
+  gfloat difference[MAX_PATCH_CHANNELS], spread;
+  seam_difference(step, from, other, dx, dy, difference, &spread);
+  // A tile's join, where the copies on both sides of the wrapped edge meet, is corrected as far
+  // as the two sides' steps agree, whatever the tones: a step there shows wherever the tile is
+  // repeated.
   const TargetLevel *target = step->target;
   const gboolean join =
       (dx > 0 && p.x + 1 == target->width) || (dy > 0 && p.y + 1 == target->height);
-  gfloat mismatch[MAX_PATCH_CHANNELS];
-  for (guint c = 0; c < step->colours; c++) {
-    const gfloat natural = hasAhead && hasBehind ? (ahead[c] + behind[c]) / 2
-                           : hasAhead            ? ahead[c]
-                           : hasBehind           ? behind[c]
-                                                 : 0.0f;
-    mismatch[c] = apart[c] - (join ? 0.0f : natural);
-  }
-  const gfloat share = join ? 1.0f : tone_share(step, mismatch, spread);
+  const gfloat share = join ? 1.0f : tone_share(step, difference, spread);
   *weight = 1.0f + (SEAM_WEIGHT - 1.0f) * share;
-  for (guint c = 0; c < step->colours; c++)
-    change[c] = -share * mismatch[c];
+  for (guint c = 0; c < step->colours; c++) {
+    gfloat own = 0, theirs = 0;
+    const gboolean hasOwn = source_step(step, from, dx, dy, c, &own);
+    const gboolean hasTheirs = source_step(step, other, -dx, -dy, c, &theirs);
+    const gfloat copied =
+        (gfloat)source_pixel(step, other)[c] - (gfloat)source_pixel(step, from)[c];
+    // Each side's natural step says how far the copy's step is off; where they disagree about
+    // the sign, the copy's step lies between them and stays, otherwise the smaller is taken.
+    const gfloat ownOff = copied - own, theirOff = copied + theirs;
+    const gfloat off = !hasOwn && !hasTheirs ? 0.0f
+                       : !hasTheirs          ? ownOff
+                       : !hasOwn             ? theirOff
+                       : ownOff * theirOff <= 0.0f
+                           ? 0.0f
+                           : (std::fabs(ownOff) < std::fabs(theirOff) ? ownOff : theirOff);
+    change[c] = -share * off;
+  }
 }
 
-// A known neighbour k ties the cell's correction to the difference in tone between the known
-// cells around k and the corpus around where the cell's source continues towards k; where
-// nothing there is usable, the corpus around the source itself, less the corpus's own step.
+// A known neighbour k ties the cell's correction to k less the step the cell's source takes
+// towards it, less the copy, as much as the known cells around k differ in tone from the corpus
+// where the cell's source continues towards them (where nothing there is usable, around the
+// source itself, less the corpus's own step).
 void ties_of(const ToneLinks *links, gsize i)
 {
   const ToneStep *step = links->step;
@@ -296,9 +336,19 @@ void ties_of(const ToneLinks *links, gsize i)
           mismatch[c] -= natural[c];
     }
     const gfloat weight = SEAM_WEIGHT * tone_share(step, mismatch, spread);
+    if (weight == 0.0f)
+      continue;
+    // The known cell less what the cell's source steps to towards it, less the copy.
+    for (guint c = 0; c < step->colours; c++) {
+      gfloat own = 0;
+      const gfloat copy = (gfloat)source_pixel(step, from)[c];
+      const gfloat value =
+          (gfloat)target->pixels[cellIndex(target->width, qx, qy) * step->stride + c];
+      const gfloat correction =
+          source_step(step, from, s[0], s[1], c, &own) ? value - own - copy : mismatch[c];
+      boundary[c] += weight * correction;
+    }
     links->tie[i] += weight;
-    for (guint c = 0; c < step->colours; c++)
-      boundary[c] += weight * mismatch[c];
   }
 }
 
