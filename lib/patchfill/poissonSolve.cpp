@@ -1,6 +1,7 @@
 // The Poisson solve: flexible conjugate gradients, preconditioned by one multigrid V-cycle whose
 // coarser levels merge the unknown cells of 2 x 2 blocks and sum their links and ties.
 #include <cstring>
+#include <utility>
 
 #include <glib.h>
 
@@ -25,7 +26,7 @@ struct PoissonLevel {
   Weights *weight;
   gfloat *diagonal; // tie + the links' weights
   gint32 *parent;   // the unknown of the next coarser level that holds it; null at the coarsest
-  // Work space of a V-cycle: right-hand side, solution, residual.
+  // Work space of a V-cycle, channels values per unknown: right-hand side, solution, residual.
   gfloat *b;
   gfloat *x;
   gfloat *r;
@@ -34,9 +35,11 @@ struct PoissonLevel {
 } // namespace
 
 constexpr guint MAX_LEVELS = 32;
+constexpr guint MAX_CHANNELS = 4;
 
 struct PoissonSolver {
   guint levelCount;
+  guint channels;
   gboolean wrapX;
   gboolean wrapY;
   PoissonLevel level[MAX_LEVELS];
@@ -49,6 +52,7 @@ namespace
 constexpr gsize COARSEST_UNKNOWNS = 256;
 // Unknowns per block of work: set by the system alone, never by the number of workers.
 constexpr gsize BLOCK = 8192;
+constexpr gsize SERIAL_UNKNOWNS = 4 * BLOCK;
 // Smoothing: sweeps of Jacobi's method before and after the coarser level's correction, and
 // their damping.
 constexpr guint SWEEPS = 2;
@@ -83,7 +87,7 @@ gint step_along(gint value, gint step, gint size, gboolean wraps)
   return (next + size) % size;
 }
 
-void allocate_level(PoissonLevel *level, gsize count, gint width, gint height)
+void allocate_level(PoissonLevel *level, gsize count, gint width, gint height, guint channels)
 {
   level->count = count;
   level->width = width;
@@ -94,9 +98,9 @@ void allocate_level(PoissonLevel *level, gsize count, gint width, gint height)
   level->weight = g_new0(Weights, MAX(count, 1));
   level->diagonal = g_new(gfloat, MAX(count, 1));
   level->parent = nullptr;
-  level->b = g_new(gfloat, MAX(count, 1));
-  level->x = g_new(gfloat, MAX(count, 1));
-  level->r = g_new(gfloat, MAX(count, 1));
+  level->b = g_new(gfloat, MAX(count, 1) * channels);
+  level->x = g_new(gfloat, MAX(count, 1) * channels);
+  level->r = g_new(gfloat, MAX(count, 1) * channels);
 }
 
 void free_level(PoissonLevel *level)
@@ -154,9 +158,9 @@ void set_diagonal(PoissonLevel *level, const gfloat *tie)
 
 // The links of the cells given; a link to the left or up takes the weight that the neighbour
 // there gives its link to the right or down, which is this one.
-void finest_level(const PoissonCells *cells, PoissonLevel *level)
+void finest_level(const PoissonCells *cells, guint channels, PoissonLevel *level)
 {
-  allocate_level(level, cells->count, cells->width, cells->height);
+  allocate_level(level, cells->count, cells->width, cells->height, channels);
   memcpy(level->at, cells->at, cells->count * sizeof(Coordinates));
   for (gsize i = 0; i < cells->count; i++)
     for (guint d = 0; d < DIRECTIONS; d++)
@@ -175,7 +179,7 @@ void finest_level(const PoissonCells *cells, PoissonLevel *level)
 // The coarser level of fine: the 2 x 2 blocks that hold an unknown, in row-major order; each
 // fine unknown's parent set. *tie receives the coarse ties (g_free).
 void coarser_level(const PoissonLevel *fine, const gfloat *fineTie, gboolean wrapX, gboolean wrapY,
-                   PoissonLevel *coarse, gfloat **tie)
+                   guint channels, PoissonLevel *coarse, gfloat **tie)
 {
   const gint width = (fine->width + 1) / 2, height = (fine->height + 1) / 2;
   // Every fine unknown maps to one block: at most as many blocks as fine unknowns.
@@ -199,7 +203,7 @@ void coarser_level(const PoissonLevel *fine, const gfloat *fineTie, gboolean wra
         parent[b++] = (gint32)(count - 1);
     }
   }
-  allocate_level(coarse, count, width, height);
+  allocate_level(coarse, count, width, height, channels);
   memcpy(coarse->at, at, count * sizeof(Coordinates));
   g_free(at);
   count_rows(coarse);
@@ -230,7 +234,8 @@ template <typename Body> void for_blocks(PatchWork *work, gsize count, Body body
     const gsize first = (gsize)block * BLOCK;
     (*c->body)(first, MIN(c->count, first + BLOCK));
   };
-  if (blocks <= 1) {
+  // A level of a few blocks runs on the calling thread: waking the workers for it costs more.
+  if (count < SERIAL_UNKNOWNS) {
     for (guint block = 0; block < blocks; block++)
       task(block, &call);
     return;
@@ -240,108 +245,125 @@ template <typename Body> void for_blocks(PatchWork *work, gsize count, Body body
   runPatchTasks(&uninterrupted, blocks, task, &call, 0);
 }
 
-// The sum over the unknowns of term(i), in double, added up block by block in their order.
-template <typename Term> double sum_blocks(PatchWork *work, gsize count, Term term)
+// Per channel, the sum over the unknowns of term(i, c), in double, added up block by block in
+// their order, into sums.
+template <typename Term>
+void sum_blocks(PatchWork *work, gsize count, guint channels, Term term, double *sums)
 {
   const guint blocks = (guint)((count + BLOCK - 1) / BLOCK);
-  double *partial = g_new0(double, MAX(blocks, 1));
+  double *partial = g_new0(double, MAX(blocks, 1) * channels);
   for_blocks(work, count, [&](gsize first, gsize end) {
-    double sum = 0;
+    double *sum = partial + first / BLOCK * channels;
     for (gsize i = first; i < end; i++)
-      sum += term(i);
-    partial[first / BLOCK] = sum;
+      for (guint c = 0; c < channels; c++)
+        sum[c] += term(i, c);
   });
-  double sum = 0;
-  for (guint block = 0; block < blocks; block++)
-    sum += partial[block];
+  for (guint c = 0; c < channels; c++) {
+    sums[c] = 0;
+    for (guint block = 0; block < blocks; block++)
+      sums[c] += partial[block * channels + c];
+  }
   g_free(partial);
-  return sum;
 }
 
-inline gfloat apply_row(const PoissonLevel *level, const gfloat *x, gsize i)
+// Row i of A x for every channel of x (channels values per unknown), into out.
+inline void apply_row(const PoissonLevel *level, guint channels, const gfloat *x, gsize i,
+                      gfloat *out)
 {
-  gfloat sum = level->diagonal[i] * x[i];
-  for (guint d = 0; d < DIRECTIONS; d++)
-    sum -= level->weight[i][d] * x[level->link[i][d]];
-  return sum;
+  for (guint c = 0; c < channels; c++)
+    out[c] = level->diagonal[i] * x[i * channels + c];
+  for (guint d = 0; d < DIRECTIONS; d++) {
+    const gfloat weight = level->weight[i][d];
+    const gfloat *neighbour = x + (gsize)level->link[i][d] * channels;
+    for (guint c = 0; c < channels; c++)
+      out[c] -= weight * neighbour[c];
+  }
 }
 
 // r = b - A x.
-void residual(PatchWork *work, const PoissonLevel *level, const gfloat *b, const gfloat *x,
-              gfloat *r)
+void residual(PatchWork *work, const PoissonLevel *level, guint channels, const gfloat *b,
+              const gfloat *x, gfloat *r)
 {
   for_blocks(work, level->count, [&](gsize first, gsize end) {
-    for (gsize i = first; i < end; i++)
-      r[i] = b[i] - apply_row(level, x, i);
+    gfloat row[MAX_CHANNELS];
+    for (gsize i = first; i < end; i++) {
+      apply_row(level, channels, x, i, row);
+      for (guint c = 0; c < channels; c++)
+        r[i * channels + c] = b[i * channels + c] - row[c];
+    }
   });
 }
 
-// One damped Jacobi sweep on level->x for level->b; from x = 0 when fromZero.
-void smooth(PatchWork *work, PoissonLevel *level, gboolean fromZero)
+// One damped Jacobi sweep on level->x for level->b, from x = 0 when fromZero: the new values
+// go into level->r, which then changes places with level->x.
+void smooth(PatchWork *work, PoissonLevel *level, guint channels, gboolean fromZero)
 {
-  if (fromZero) {
-    for_blocks(work, level->count, [&](gsize first, gsize end) {
-      for (gsize i = first; i < end; i++)
-        level->x[i] = DAMPING * level->b[i] / level->diagonal[i];
-    });
-    return;
-  }
-  residual(work, level, level->b, level->x, level->r);
   for_blocks(work, level->count, [&](gsize first, gsize end) {
-    for (gsize i = first; i < end; i++)
-      level->x[i] += DAMPING * level->r[i] / level->diagonal[i];
+    gfloat row[MAX_CHANNELS] = {};
+    for (gsize i = first; i < end; i++) {
+      if (!fromZero)
+        apply_row(level, channels, level->x, i, row);
+      const gfloat step = DAMPING / level->diagonal[i];
+      for (guint c = 0; c < channels; c++) {
+        const gsize k = i * channels + c;
+        level->r[k] = fromZero ? step * level->b[k] : level->x[k] + step * (level->b[k] - row[c]);
+      }
+    }
   });
+  std::swap(level->x, level->r);
 }
 
-// coarse->b = the sums of fine->r over each block. A block of work owns whole coarse rows'
-// fine unknowns only where the coarse blocks of work hold whole rows, so the sum runs serially
-// but in a fixed order.
-void restrict_residual(const PoissonLevel *fine, PoissonLevel *coarse)
+// coarse->b = the sums of fine->r over each block, serially in a fixed order.
+void restrict_residual(const PoissonLevel *fine, guint channels, PoissonLevel *coarse)
 {
-  memset(coarse->b, 0, coarse->count * sizeof(gfloat));
+  memset(coarse->b, 0, coarse->count * channels * sizeof(gfloat));
   for (gsize i = 0; i < fine->count; i++)
-    coarse->b[fine->parent[i]] += fine->r[i];
+    for (guint c = 0; c < channels; c++)
+      coarse->b[(gsize)fine->parent[i] * channels + c] += fine->r[i * channels + c];
 }
 
-void prolong_correction(PatchWork *work, PoissonLevel *fine, const PoissonLevel *coarse)
+void prolong_correction(PatchWork *work, PoissonLevel *fine, guint channels,
+                        const PoissonLevel *coarse)
 {
   for_blocks(work, fine->count, [&](gsize first, gsize end) {
     for (gsize i = first; i < end; i++)
-      fine->x[i] += coarse->x[fine->parent[i]];
+      for (guint c = 0; c < channels; c++)
+        fine->x[i * channels + c] += coarse->x[(gsize)fine->parent[i] * channels + c];
   });
 }
 
-void solve_coarsest(PoissonLevel *level);
+void solve_coarsest(PoissonLevel *level, guint channels);
 
 // One V-cycle from level down: level->x for level->b, from x = 0.
 void v_cycle(PatchWork *work, PoissonSolver *solver, guint index)
 {
   PoissonLevel *level = &solver->level[index];
+  const guint channels = solver->channels;
   if (index + 1 == solver->levelCount) {
-    solve_coarsest(level);
+    solve_coarsest(level, channels);
     return;
   }
   for (guint sweep = 0; sweep < SWEEPS; sweep++)
-    smooth(work, level, sweep == 0);
-  residual(work, level, level->b, level->x, level->r);
+    smooth(work, level, channels, sweep == 0);
+  residual(work, level, channels, level->b, level->x, level->r);
   PoissonLevel *coarse = &solver->level[index + 1];
-  restrict_residual(level, coarse);
+  restrict_residual(level, channels, coarse);
   v_cycle(work, solver, index + 1);
-  prolong_correction(work, level, coarse);
+  prolong_correction(work, level, channels, coarse);
   for (guint sweep = 0; sweep < SWEEPS; sweep++)
-    smooth(work, level, FALSE);
+    smooth(work, level, channels, FALSE);
 }
 
-// Conjugate gradients with Jacobi's preconditioner, in double, to a tight tolerance: the
-// coarsest level is small, and its ties can be weak.
-void solve_coarsest(PoissonLevel *level)
+// Conjugate gradients with Jacobi's preconditioner, in double, to a tight tolerance, channel by
+// channel: the coarsest level is small, and its ties can be weak.
+void solve_coarsest_channel(PoissonLevel *level, guint channels, guint channel, double *x,
+                            double *r, double *p, double *q)
 {
   const gsize n = level->count;
-  double *x = g_new0(double, MAX(n, 1)), *r = g_new(double, MAX(n, 1));
-  double *p = g_new(double, MAX(n, 1)), *q = g_new(double, MAX(n, 1));
   double bb = 0, rz = 0;
   for (gsize i = 0; i < n; i++) {
-    r[i] = level->b[i];
+    x[i] = 0;
+    r[i] = level->b[i * channels + channel];
     p[i] = r[i] / level->diagonal[i];
     bb += r[i] * r[i];
     rz += r[i] * p[i];
@@ -373,7 +395,16 @@ void solve_coarsest(PoissonLevel *level)
       p[i] = r[i] / level->diagonal[i] + beta * p[i];
   }
   for (gsize i = 0; i < n; i++)
-    level->x[i] = (gfloat)x[i];
+    level->x[i * channels + channel] = (gfloat)x[i];
+}
+
+void solve_coarsest(PoissonLevel *level, guint channels)
+{
+  const gsize room = MAX(level->count, 1);
+  double *x = g_new(double, room), *r = g_new(double, room);
+  double *p = g_new(double, room), *q = g_new(double, room);
+  for (guint c = 0; c < channels; c++)
+    solve_coarsest_channel(level, channels, c, x, r, p, q);
   g_free(x);
   g_free(r);
   g_free(p);
@@ -382,12 +413,14 @@ void solve_coarsest(PoissonLevel *level)
 
 } // namespace
 
-PoissonSolver *newPoissonSolver(const PoissonCells *cells)
+PoissonSolver *newPoissonSolver(const PoissonCells *cells, guint channels)
 {
+  g_assert(channels >= 1 && channels <= MAX_CHANNELS);
   PoissonSolver *solver = g_new0(PoissonSolver, 1);
   solver->wrapX = cells->wrapX;
   solver->wrapY = cells->wrapY;
-  finest_level(cells, &solver->level[0]);
+  solver->channels = channels;
+  finest_level(cells, channels, &solver->level[0]);
   solver->levelCount = 1;
   gfloat *tie = nullptr;
   const gfloat *fineTie = cells->tie;
@@ -395,8 +428,8 @@ PoissonSolver *newPoissonSolver(const PoissonCells *cells)
          solver->level[solver->levelCount - 1].count > COARSEST_UNKNOWNS) {
     PoissonLevel *fine = &solver->level[solver->levelCount - 1];
     gfloat *coarseTie = nullptr;
-    coarser_level(fine, fineTie, cells->wrapX, cells->wrapY, &solver->level[solver->levelCount],
-                  &coarseTie);
+    coarser_level(fine, fineTie, cells->wrapX, cells->wrapY, channels,
+                  &solver->level[solver->levelCount], &coarseTie);
     g_free(tie);
     tie = coarseTie;
     fineTie = tie;
@@ -418,47 +451,87 @@ guint solvePoisson(PatchWork *work, PoissonSolver *solver, const gfloat *b, doub
 {
   PoissonLevel *finest = &solver->level[0];
   const gsize n = finest->count;
-  // The V-cycle's right-hand side at the finest level is the residual r, its result z.
+  const guint channels = solver->channels;
+  const gsize values = MAX(n, 1) * channels;
+  // The V-cycle's right-hand side at the finest level is the residual r, its result z (whose
+  // buffer the sweeps change, so it is read after each cycle).
   gfloat *r = finest->b, *z = finest->x;
   // p starts at 0: the first round's beta of 0 must not meet whatever the memory held.
-  gfloat *p = g_new0(gfloat, MAX(n, 1)), *q = g_new(gfloat, MAX(n, 1));
-  gfloat *previous = g_new(gfloat, MAX(n, 1));
-  memcpy(r, b, n * sizeof(gfloat));
-  memset(x, 0, n * sizeof(gfloat));
-  const double bb = sum_blocks(work, n, [&](gsize i) { return (double)b[i] * b[i]; });
-  double rr = bb;
+  gfloat *p = g_new0(gfloat, values), *q = g_new(gfloat, values);
+  gfloat *previous = g_new(gfloat, values);
+  memcpy(r, b, n * channels * sizeof(gfloat));
+  memset(x, 0, n * channels * sizeof(gfloat));
+  double bb[MAX_CHANNELS], rr[MAX_CHANNELS], rz[MAX_CHANNELS] = {};
+  sum_blocks(
+      work, n, channels,
+      [&](gsize i, guint c) { return (double)b[i * channels + c] * b[i * channels + c]; }, bb);
+  // A channel stops once its residual is small enough; the others go on.
+  gboolean going[MAX_CHANNELS];
+  guint left = 0;
+  for (guint c = 0; c < channels; c++) {
+    rr[c] = bb[c];
+    going[c] = rr[c] > tolerance * tolerance * bb[c];
+    left += going[c];
+  }
   guint round = 0;
-  double rz = 0;
-  while (round < MOST_ROUNDS && rr > tolerance * tolerance * bb) {
+  for (; round < MOST_ROUNDS && left > 0; round++) {
     v_cycle(work, solver, 0);
+    z = finest->x;
     // Flexible: the V-cycle's coarsest solve stops at a tolerance, so the preconditioner is
     // not exactly linear; Polak and Ribiere's beta keeps the rounds converging.
-    const double rzNext = sum_blocks(work, n, [&](gsize i) { return (double)r[i] * z[i]; });
-    const double rzPrevious =
-        round == 0 ? 0 : sum_blocks(work, n, [&](gsize i) { return (double)previous[i] * z[i]; });
-    const gfloat beta = round == 0 ? 0.0f : (gfloat)((rzNext - rzPrevious) / rz);
-    rz = rzNext;
+    double products[2 * MAX_CHANNELS];
+    sum_blocks(
+        work, n, 2 * channels,
+        [&](gsize i, guint k) {
+          const guint c = k % channels;
+          const gfloat *with = k < channels ? r : previous;
+          return round == 0 && k >= channels ? 0.0
+                                             : (double)with[i * channels + c] * z[i * channels + c];
+        },
+        products);
+    gfloat beta[MAX_CHANNELS];
+    for (guint c = 0; c < channels; c++) {
+      beta[c] =
+          round == 0 || !going[c] ? 0.0f : (gfloat)((products[c] - products[channels + c]) / rz[c]);
+      rz[c] = products[c];
+    }
     for_blocks(work, n, [&](gsize first, gsize end) {
       for (gsize i = first; i < end; i++)
-        p[i] = z[i] + beta * p[i];
+        for (guint c = 0; c < channels; c++)
+          p[i * channels + c] = z[i * channels + c] + beta[c] * p[i * channels + c];
     });
-    for_blocks(work, n, [&](gsize first, gsize end) {
-      for (gsize i = first; i < end; i++)
-        q[i] = apply_row(finest, p, i);
-    });
-    const double pq = sum_blocks(work, n, [&](gsize i) { return (double)p[i] * q[i]; });
-    if (pq <= 0 || rz <= 0)
-      break;
-    const gfloat alpha = (gfloat)(rz / pq);
-    memcpy(previous, r, n * sizeof(gfloat));
-    for_blocks(work, n, [&](gsize first, gsize end) {
-      for (gsize i = first; i < end; i++) {
-        x[i] += alpha * p[i];
-        r[i] -= alpha * q[i];
+    double pq[MAX_CHANNELS];
+    sum_blocks(
+        work, n, channels,
+        [&](gsize i, guint c) {
+          if (c == 0)
+            apply_row(finest, channels, p, i, q + i * channels);
+          return (double)p[i * channels + c] * q[i * channels + c];
+        },
+        pq);
+    gfloat alpha[MAX_CHANNELS];
+    for (guint c = 0; c < channels; c++) {
+      if (going[c] && (pq[c] <= 0 || rz[c] <= 0)) {
+        going[c] = FALSE;
+        left--;
       }
-    });
-    rr = sum_blocks(work, n, [&](gsize i) { return (double)r[i] * r[i]; });
-    round++;
+      alpha[c] = going[c] ? (gfloat)(rz[c] / pq[c]) : 0.0f;
+    }
+    sum_blocks(
+        work, n, channels,
+        [&](gsize i, guint c) {
+          const gsize k = i * channels + c;
+          previous[k] = r[k];
+          x[k] += alpha[c] * p[k];
+          r[k] -= alpha[c] * q[k];
+          return (double)r[k] * r[k];
+        },
+        rr);
+    for (guint c = 0; c < channels; c++)
+      if (going[c] && rr[c] <= tolerance * tolerance * bb[c]) {
+        going[c] = FALSE;
+        left--;
+      }
   }
   g_free(p);
   g_free(q);

@@ -30,13 +30,14 @@ struct PoissonCells {
 
 struct PoissonSolver;
 
-// The multigrid levels of cells' system, for any number of solves; cells may go once this
-// returns. Free with freePoissonSolver.
-PoissonSolver *newPoissonSolver(const PoissonCells *cells);
+// The multigrid levels of cells' system, for any number of solves of channels right-hand sides
+// at once (1 to 4); cells may go once this returns. Free with freePoissonSolver.
+PoissonSolver *newPoissonSolver(const PoissonCells *cells, guint channels);
 void freePoissonSolver(PoissonSolver *solver);
 
-// Solves A x = b, one value per unknown cell in their order, until the residual's 2-norm is at
-// most tolerance times b's or a fixed number of rounds has run; x needs no first value. The
+// Solves A x = b for each channel, channels values per unknown cell interleaved, in the cells'
+// order, until each channel's residual's 2-norm is at most tolerance times its b's or a fixed
+// number of rounds has run; x needs no first value. The
 // work is spread over work's pool in blocks of cells set by the system alone, so x does not
 // depend on the number of workers; it ignores the cancel flag and counts no progress. Returns
 // the rounds it took.

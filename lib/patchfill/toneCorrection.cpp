@@ -428,16 +428,18 @@ void solveTones(PatchWork *work, const TargetLevel *target, const SourceLevel *s
   }
   const PoissonCells system = {target->width, target->height, target->wrapX, target->wrapY, count,
                                links.at,      links.tie,      right,         down};
-  PoissonSolver *solver = newPoissonSolver(&system);
-  gfloat *b = g_new(gfloat, room);
-  gfloat *x = g_new(gfloat, room);
-  for (guint c = 0; c < step.colours; c++) {
-    for (gsize i = 0; i < count; i++)
-      b[i] = right_hand_side(&links, i, c);
-    solvePoisson(work, solver, b, TOLERANCE, x);
-    for (gsize i = 0; i < count; i++)
-      tones[cellIndex(target->width, links.at[i].x, links.at[i].y) * step.colours + c] = x[i];
-  }
+  const guint colours = step.colours;
+  PoissonSolver *solver = newPoissonSolver(&system, colours);
+  gfloat *b = g_new(gfloat, room * colours);
+  gfloat *x = g_new(gfloat, room * colours);
+  for (gsize i = 0; i < count; i++)
+    for (guint c = 0; c < colours; c++)
+      b[i * colours + c] = right_hand_side(&links, i, c);
+  solvePoisson(work, solver, b, TOLERANCE, x);
+  for (gsize i = 0; i < count; i++)
+    for (guint c = 0; c < colours; c++)
+      tones[cellIndex(target->width, links.at[i].x, links.at[i].y) * colours + c] =
+          x[i * colours + c];
   g_free(x);
   g_free(b);
   freePoissonSolver(solver);

@@ -1,5 +1,6 @@
 // The Poisson solve: on boxes, wrapping grids, lines one cell wide and scattered cells, the
-// solution of a system whose answer is known, and the same bits on one worker and on eight.
+// solution of a system whose answers are known, for several channels at once, and the same bits
+// on one worker and on eight.
 #include <cmath>
 #include <vector>
 
@@ -104,8 +105,8 @@ std::vector<gfloat> solve(const Case &c, const System &s, const std::vector<gflo
   PatchWork work = {startPatchPool(threads), &never, &progress};
   const PoissonCells cells = {c.width,     c.height,     c.wrapX,        c.wrapY,      s.at.size(),
                               s.at.data(), s.tie.data(), s.right.data(), s.down.data()};
-  PoissonSolver *solver = newPoissonSolver(&cells);
-  std::vector<gfloat> x(s.at.size());
+  PoissonSolver *solver = newPoissonSolver(&cells, (guint)(b.size() / MAX(s.at.size(), 1)));
+  std::vector<gfloat> x(b.size());
   const guint taken = solvePoisson(&work, solver, b.data(), 1e-6, x.data());
   if (rounds != nullptr)
     *rounds = taken;
@@ -124,25 +125,35 @@ const Case CASES[] = {
     {"a large hole of many levels", 300, 200, FALSE, FALSE, 0.97},
 };
 
-// A smooth answer with a step in it, as a correction has where pieces meet.
-double answer(Coordinates at)
+// Smooth answers with a step in them, as a correction has where pieces meet, and one of zero,
+// solved at once as the colour channels are.
+constexpr guint CHANNELS = 3;
+
+double answer(Coordinates at, guint channel)
 {
-  return 20 * std::sin(at.x * 0.05) * std::cos(at.y * 0.07) + (at.x > 17 ? 5 : 0);
+  const double wave = 20 * std::sin(at.x * 0.05) * std::cos(at.y * 0.07) + (at.x > 17 ? 5 : 0);
+  return channel == 0 ? wave : channel == 1 ? 0.1 * at.y - 0.5 * wave : 0.0;
 }
 
 TEST(PoissonSolve, findsTheSolutionOfAKnownSystem)
 {
   for (const Case &c : CASES) {
     const System s = system_of(c);
-    std::vector<double> truth;
-    for (const Coordinates &at : s.at)
-      truth.push_back(answer(at));
-    const std::vector<double> b = apply(c, s, truth);
+    std::vector<gfloat> b(s.at.size() * CHANNELS);
+    std::vector<double> truth[CHANNELS];
+    for (guint channel = 0; channel < CHANNELS; channel++) {
+      for (const Coordinates &at : s.at)
+        truth[channel].push_back(answer(at, channel));
+      const std::vector<double> column = apply(c, s, truth[channel]);
+      for (size_t i = 0; i < column.size(); i++)
+        b[i * CHANNELS + channel] = (gfloat)column[i];
+    }
     guint rounds = 0;
-    const std::vector<gfloat> x = solve(c, s, std::vector<gfloat>(b.begin(), b.end()), 4, &rounds);
+    const std::vector<gfloat> x = solve(c, s, b, 4, &rounds);
     double worst = 0;
-    for (size_t i = 0; i < x.size(); i++)
-      worst = std::max(worst, std::fabs(x[i] - truth[i]));
+    for (size_t i = 0; i < s.at.size(); i++)
+      for (guint channel = 0; channel < CHANNELS; channel++)
+        worst = std::max(worst, std::fabs(x[i * CHANNELS + channel] - truth[channel][i]));
     EXPECT_LT(worst, 0.05) << c.name;
     // A multigrid preconditioner keeps the rounds few however large the system.
     EXPECT_LT(rounds, 60u) << c.name;
@@ -155,7 +166,8 @@ TEST(PoissonSolve, sameBitsOnOneAndEightWorkers)
     const System s = system_of(c);
     std::vector<gfloat> b;
     for (const Coordinates &at : s.at)
-      b.push_back((gfloat)((hash_of(at.x, at.y) % 201) - 100) / 10.0f);
+      for (guint channel = 0; channel < 2; channel++)
+        b.push_back((gfloat)((hash_of(at.x + channel, at.y) % 201) - 100) / 10.0f);
     EXPECT_EQ(solve(c, s, b, 1), solve(c, s, b, 8)) << c.name;
   }
 }
