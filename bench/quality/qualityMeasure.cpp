@@ -1,6 +1,7 @@
-// Coherence and detail of one case: choosing the patches and pixels to compare, then the
-// nearest-patch search and the gradient means.
+// The measures of one case: choosing the patches and pixels to compare, then the
+// nearest-patch searches, the gradient means and the pixel measures.
 #include <algorithm>
+#include <cmath>
 
 #include "gradientDetail.h"
 #include "nearestPatch.h"
@@ -9,43 +10,58 @@
 namespace
 {
 
-struct Box {
-  int x0, y0, x1, y1; // x1 and y1 exclusive
-};
-
-gboolean filled_box(const FillMask &mask, Box *box)
+// The number of filled pixels in the side x side square whose top left pixel is (x, y); with
+// wrap the square continues past an edge at the opposite edge, without it pixels outside the
+// image count as not filled.
+int filled_in_square(const FillMask &mask, int x, int y, int side, gboolean wrap)
 {
-  *box = {mask.width, mask.height, 0, 0};
-  for (int y = 0; y < mask.height; y++) {
-    for (int x = 0; x < mask.width; x++) {
-      if (is_filled(mask, x, y)) {
-        box->x0 = std::min(box->x0, x);
-        box->y0 = std::min(box->y0, y);
-        box->x1 = std::max(box->x1, x + 1);
-        box->y1 = std::max(box->y1, y + 1);
-      }
-    }
-  }
-  return box->x0 < box->x1;
-}
-
-Box grown(const Box &box, int by, int width, int height)
-{
-  return {std::max(0, box.x0 - by), std::max(0, box.y0 - by), std::min(width, box.x1 + by),
-          std::min(height, box.y1 + by)};
-}
-
-gboolean square_holds_filled(const FillMask &mask, int x, int y, int side, gboolean wrap)
-{
+  int count = 0;
   for (int dy = 0; dy < side; dy++) {
     for (int dx = 0; dx < side; dx++) {
       const int px = wrap ? (x + dx + mask.width) % mask.width : x + dx;
       const int py = wrap ? (y + dy + mask.height) % mask.height : y + dy;
       if (px >= 0 && py >= 0 && px < mask.width && py < mask.height && is_filled(mask, px, py))
-        return TRUE;
+        count++;
     }
   }
-  return FALSE;
+  return count;
+}
+
+gboolean square_holds_filled(const FillMask &mask, int x, int y, int side, gboolean wrap)
+{
+  return filled_in_square(mask, x, y, side, wrap) > 0;
+}
+
+// The filled pixels whose 3 x 3 neighbourhood is filled, so that the step where the fill meets
+// its surroundings does not count as its grain; all filled pixels when that leaves none.
+std::vector<uint8_t> fill_interior(const FillMask &mask, gboolean wrap)
+{
+  std::vector<uint8_t> interior(mask.filled.size(), 0);
+  gboolean any = FALSE;
+  for (int y = 0; y < mask.height; y++) {
+    for (int x = 0; x < mask.width; x++) {
+      const gboolean inside = filled_in_square(mask, x - 1, y - 1, 3, wrap) == 9;
+      interior[(size_t)y * mask.width + x] = inside;
+      any = any || inside;
+    }
+  }
+  return any ? interior : mask.filled;
+}
+
+double rms_error(const RgbImage &output, const RgbImage &truth, const FillMask &mask)
+{
+  double sum = 0;
+  size_t values = 0;
+  for (size_t i = 0; i < mask.filled.size(); i++) {
+    if (!mask.filled[i])
+      continue;
+    for (int c = 0; c < 3; c++) {
+      const double d = (double)output.pixels[i * 3 + c] - truth.pixels[i * 3 + c];
+      sum += d * d;
+    }
+    values += 3;
+  }
+  return values > 0 ? std::sqrt(sum / (double)values) : 0.0;
 }
 
 // Every patch of the image whose top left pixel lies in the box (all of them when wrapping)
@@ -89,8 +105,9 @@ gboolean measure_fill(const QualityCase &c, QualityResult *result, const char **
 {
   const FillMask &mask = *c.mask;
   if (c.output->width != mask.width || c.output->height != mask.height ||
-      c.source->width != mask.width || c.source->height != mask.height) {
-    *problem = "the output, the source and the mask differ in size";
+      c.source->width != mask.width || c.source->height != mask.height ||
+      (c.truth != nullptr && (c.truth->width != mask.width || c.truth->height != mask.height))) {
+    *problem = "the output, the source, the truth and the mask differ in size";
     return FALSE;
   }
   Box box;
@@ -105,7 +122,8 @@ gboolean measure_fill(const QualityCase &c, QualityResult *result, const char **
                         c.wrap ? all : grown(box, PATCH_SIDE - 1, mask.width, mask.height), c.wrap,
                         &queries);
   gather_source_patches(*c.source, &mask, region, &sources);
-  std::vector<uint8_t> filled(mask.filled), around(mask.filled.size(), 0);
+  const std::vector<uint8_t> filled = fill_interior(mask, c.wrap);
+  std::vector<uint8_t> around(mask.filled.size(), 0);
   for (int y = region.y0; y < region.y1; y++)
     for (int x = region.x0; x < region.x1; x++)
       around[(size_t)y * mask.width + x] = !square_holds_filled(mask, x - 1, y - 1, 3, FALSE);
@@ -116,8 +134,19 @@ gboolean measure_fill(const QualityCase &c, QualityResult *result, const char **
     *problem = "no output patch, no unfilled source patch or flat surroundings near the fill";
     return FALSE;
   }
+  *result = {};
   result->coherence = mean_distance(queries, sources, c.threadCount);
   result->detail = filledGradient / aroundGradient;
+  result->smoothFill = smooth_share(*c.output, filled, c.wrap, SMOOTH_LEVEL * aroundGradient);
+  result->smoothAround = smooth_share(*c.source, around, FALSE, SMOOTH_LEVEL * aroundGradient);
+  if (c.truth != nullptr) {
+    size_t truthCount = 0;
+    result->rmsError = rms_error(*c.output, *c.truth, mask);
+    result->truthDetail = mean_gradient(*c.truth, filled, c.wrap, &truthCount) / aroundGradient;
+  }
+  tone_steps(*c.output, mask, region, &result->tone);
+  if (c.wrap)
+    join_steps(*c.output, &result->join);
   result->queryPatches = patch_count(queries);
   result->sourcePatches = patch_count(sources);
   return TRUE;
@@ -133,19 +162,26 @@ gboolean measure_render(const QualityCase &c, QualityResult *result, const char 
     return FALSE;
   }
   PatchSet queries, sources;
+  // The output's patches are the queries of coherence and the candidates of completeness.
   gather_output_patches(out, nullptr, {0, 0, out.width, out.height}, c.wrap, &queries);
   gather_source_patches(source, nullptr, {0, 0, source.width, source.height}, &sources);
   size_t outCount = 0, sourceCount = 0;
-  const double outGradient = mean_gradient(
-      out, std::vector<uint8_t>((size_t)out.width * out.height, 1), c.wrap, &outCount);
-  const double sourceGradient = mean_gradient(
-      source, std::vector<uint8_t>((size_t)source.width * source.height, 1), FALSE, &sourceCount);
+  const std::vector<uint8_t> allOut((size_t)out.width * out.height, 1);
+  const std::vector<uint8_t> allSource((size_t)source.width * source.height, 1);
+  const double outGradient = mean_gradient(out, allOut, c.wrap, &outCount);
+  const double sourceGradient = mean_gradient(source, allSource, FALSE, &sourceCount);
   if (sourceGradient == 0) {
     *problem = "the source is flat";
     return FALSE;
   }
+  *result = {};
   result->coherence = mean_distance(queries, sources, c.threadCount);
   result->detail = outGradient / sourceGradient;
+  result->smoothFill = smooth_share(out, allOut, c.wrap, SMOOTH_LEVEL * sourceGradient);
+  result->smoothAround = smooth_share(source, allSource, FALSE, SMOOTH_LEVEL * sourceGradient);
+  result->completeness = mean_distance(sources, queries, c.threadCount);
+  if (c.wrap)
+    join_steps(out, &result->join);
   result->queryPatches = patch_count(queries);
   result->sourcePatches = patch_count(sources);
   return TRUE;

@@ -1,4 +1,5 @@
-// Loading the images and masks that the quality measures compare.
+// Loading the images and masks that the quality measures compare, and the box of a mask.
+#include <algorithm>
 #include <cstdio>
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -59,4 +60,26 @@ gboolean load_fill_mask(const char *path, FillMask *mask)
     mask->filled[i] = rgb[0] > 0 || rgb[1] > 0 || rgb[2] > 0;
   }
   return TRUE;
+}
+
+gboolean filled_box(const FillMask &mask, Box *box)
+{
+  *box = {mask.width, mask.height, 0, 0};
+  for (int y = 0; y < mask.height; y++) {
+    for (int x = 0; x < mask.width; x++) {
+      if (is_filled(mask, x, y)) {
+        box->x0 = std::min(box->x0, x);
+        box->y0 = std::min(box->y0, y);
+        box->x1 = std::max(box->x1, x + 1);
+        box->y1 = std::max(box->y1, y + 1);
+      }
+    }
+  }
+  return box->x0 < box->x1;
+}
+
+Box grown(const Box &box, int by, int width, int height)
+{
+  return {std::max(0, box.x0 - by), std::max(0, box.y0 - by), std::min(width, box.x1 + by),
+          std::min(height, box.y1 + by)};
 }

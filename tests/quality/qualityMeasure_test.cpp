@@ -1,6 +1,8 @@
 // The quality measures: exact nearest patches on any number of threads, coherence 0 for a copy
-// of the source, detail below 1 for a blurred fill, wrapped patches for tileable output, and
-// the program's output and refusals.
+// of the source, detail below 1 for a blurred or flat fill (its rim not counted as grain) and
+// the share of a blot,
+// completeness worse for a render that shows part of its sample, the error against the truth,
+// wrapped patches for tileable output, and the program's output and refusals.
 #include <algorithm>
 #include <cmath>
 #include <random>
@@ -96,13 +98,26 @@ double naive_nearest(const PatchSet &queries, size_t q, const PatchSet &sources)
 }
 
 QualityResult measured(const RgbImage &output, const RgbImage &source, const FillMask *mask,
-                       gboolean wrap, int threads = 4)
+                       gboolean wrap, int threads = 4, const RgbImage *truth = nullptr)
 {
   QualityResult result = {};
   const char *problem = nullptr;
-  EXPECT_TRUE(measure_quality({&output, &source, mask, 64, wrap, threads}, &result, &problem))
+  EXPECT_TRUE(
+      measure_quality({&output, &source, mask, truth, 64, wrap, threads}, &result, &problem))
       << problem;
   return result;
+}
+
+// The image with every masked value v replaced by value(v).
+template <typename Change>
+RgbImage changed_inside(const RgbImage &image, const FillMask &mask, Change value)
+{
+  RgbImage out = image;
+  for (size_t i = 0; i < mask.filled.size(); i++)
+    if (mask.filled[i])
+      for (int c = 0; c < 3; c++)
+        out.pixels[i * 3 + c] = (uint8_t)value(out.pixels[i * 3 + c]);
+  return out;
 }
 
 } // namespace
@@ -170,6 +185,81 @@ TEST(QualityMeasure, BlurredFillLosesDetailAndCoherence)
   EXPECT_EQ(result.queryPatches, (size_t)22 * 22);
 }
 
+TEST(QualityMeasure, AFlatFillHasNoDetailThoughItsRimMeetsGrain)
+{
+  // A small hole, so that most of its pixels touch the noise around it.
+  const RgbImage source = noise_image(40, 40, 12);
+  const FillMask hole = rectangle_mask(40, 40, 16, 16, 24, 24);
+  const RgbImage flat = changed_inside(source, hole, [](int) { return 128; });
+  const QualityResult result = measured(flat, source, &hole, FALSE);
+  EXPECT_LT(result.detail, 0.05);
+  EXPECT_EQ(result.smoothFill, 1.0);
+  EXPECT_EQ(result.smoothAround, 0.0);
+}
+
+TEST(QualityMeasure, SmoothShareIsTheBlotsPart)
+{
+  // A hole whose left half is flat and right half the noise that was there.
+  const RgbImage source = noise_image(64, 48, 15);
+  const FillMask hole = rectangle_mask(64, 48, 16, 8, 48, 40);
+  const FillMask left = rectangle_mask(64, 48, 16, 8, 32, 40);
+  const RgbImage blotted = changed_inside(source, left, [](int) { return 128; });
+  const QualityResult result = measured(blotted, source, &hole, FALSE);
+  // About the 15 flat columns of the 30 x 30 interior.
+  EXPECT_GT(result.smoothFill, 0.4);
+  EXPECT_LT(result.smoothFill, 0.6);
+  EXPECT_EQ(measured(source, source, &hole, FALSE).smoothFill, 0.0);
+}
+
+TEST(QualityMeasure, RenderShowingPartOfItsSampleIsLessComplete)
+{
+  // A sample of two unlike halves; one render repeats all of it, the other its left half only.
+  const RgbImage sample = noise_image(32, 24, 13);
+  RgbImage left = {16, 24, std::vector<uint8_t>((size_t)16 * 24 * 3)};
+  for (int y = 0; y < 24; y++)
+    std::copy_n(pixel_at(sample, 0, y), 16 * 3, &left.pixels[(size_t)y * 16 * 3]);
+  const QualityResult whole = measured(periodic_image(sample, 64, 48), sample, nullptr, FALSE);
+  const QualityResult half = measured(periodic_image(left, 64, 48), sample, nullptr, FALSE);
+  EXPECT_EQ(whole.completeness, 0.0);
+  EXPECT_GT(half.completeness, 100.0);
+  EXPECT_EQ(measured(sample, sample, nullptr, FALSE).completeness, 0.0);
+}
+
+TEST(QualityMeasure, ErrorAgainstTheTruthCountsTheFilledPixelsOnly)
+{
+  const RgbImage source = noise_image(48, 48, 14);
+  const FillMask hole = rectangle_mask(48, 48, 10, 12, 30, 40);
+  struct Row {
+    const char *name;
+    RgbImage output;
+    double rms;
+  };
+  // Pixels outside the hole that differ from the truth do not count.
+  RgbImage outsideChanged = source;
+  std::fill_n(outsideChanged.pixels.begin(), 48 * 3, (uint8_t)0);
+  const Row rows[] = {
+      {"the truth itself", source, 0.0},
+      {"the truth ten levels darker",
+       changed_inside(source, hole, [](int v) { return std::max(0, v - 10); }), -1},
+      {"pixels outside changed", outsideChanged, 0.0},
+  };
+  for (const Row &row : rows) {
+    const QualityResult result = measured(row.output, source, &hole, FALSE, 2, &source);
+    if (row.rms >= 0) {
+      EXPECT_DOUBLE_EQ(result.rmsError, row.rms) << row.name;
+      continue;
+    }
+    // Ten levels wherever the value was at least 10, v where it was below.
+    double sum = 0;
+    for (size_t i = 0; i < hole.filled.size(); i++)
+      for (int c = 0; c < 3 && hole.filled[i]; c++)
+        sum += std::pow(std::min(10, (int)source.pixels[i * 3 + c]), 2);
+    EXPECT_DOUBLE_EQ(result.rmsError, std::sqrt(sum / (20.0 * 28 * 3))) << row.name;
+  }
+  const QualityResult result = measured(source, source, &hole, FALSE, 2, &source);
+  EXPECT_NEAR(result.truthDetail, 1.0, 0.15) << "noise has the grain of the noise around it";
+}
+
 TEST(QualityMeasure, WrapCountsTheSeamsOfATiledOutput)
 {
   // A periodic image tiles without a seam; plain noise shows one at its wrapped edges.
@@ -201,8 +291,8 @@ TEST(QualityMeasure, RefusesCasesThatDoNotFit)
         Row{"sample smaller than a patch", &image, &tiny, nullptr}}) {
     QualityResult result;
     const char *problem = nullptr;
-    EXPECT_FALSE(
-        measure_quality({row.output, row.source, row.mask, 64, FALSE, 2}, &result, &problem))
+    EXPECT_FALSE(measure_quality({row.output, row.source, row.mask, nullptr, 64, FALSE, 2}, &result,
+                                 &problem))
         << row.name;
     EXPECT_NE(problem, nullptr) << row.name;
   }
@@ -273,6 +363,21 @@ TEST_F(QualityProgram, PrintsTheMeasuresOfAHealAndRefusesBadCalls)
   EXPECT_LT(detail, 0.6);
   ASSERT_EQ(run(path("source.png") + " " + path("source.png"), &out), 0);
   EXPECT_EQ(out.rfind("coherence 0.0000 detail 1.0000", 0), 0u) << out;
+  EXPECT_NE(out.find(" completeness 0.0000"), std::string::npos) << out;
+  EXPECT_EQ(out.find(" rms "), std::string::npos) << out;
+  ASSERT_EQ(run("--truth " + path("source.png") + " --wrap " + path("blurred.png") + " " +
+                    path("source.png") + " " + path("mask.png"),
+                &out),
+            0);
+  for (const char *name :
+       {" rms ", " truth-detail ", " tone-fill ", " tone-around ", " join-ratio ", " inner-rows "})
+    EXPECT_NE(out.find(name), std::string::npos) << name << " in " << out;
+  EXPECT_EQ(out.find(" completeness "), std::string::npos) << out;
+  EXPECT_EQ(
+      run("--truth " + path("source.png") + " " + path("source.png") + " " + path("source.png"),
+          &out),
+      2)
+      << "a truth needs a mask";
   EXPECT_EQ(run(path("source.png"), &out), 2);
   EXPECT_EQ(run("--margin x " + path("source.png") + " " + path("source.png"), &out), 2);
   EXPECT_EQ(run(path("missing.png") + " " + path("source.png"), &out), 1);
