@@ -1,5 +1,5 @@
-// The tone step: the Poisson system of the correction built from the copy's sources, solved per
-// colour channel, and the correction added to the copy.
+// The tone step: the Poisson system of the correction built from the copy's sources, solved for
+// the colour channels at once, and the correction added to the copy.
 #include <cmath>
 #include <cstring>
 
@@ -14,8 +14,8 @@ namespace
 {
 
 // Every hole cell's tie to zero correction: small, so that a fill without known cells around
-// it (a render) keeps its mean tone, while a hole's known edge, tied with weight 1 per
-// neighbour, reaches hundreds of cells into it.
+// it (a render) keeps its mean tone, while a hole's known edge, tied far more heavily, reaches
+// hundreds of cells into it.
 constexpr gfloat SCREENING = 1e-4f;
 // The solve stops when the residual is this small against the right-hand side.
 constexpr double TOLERANCE = 1e-4;

@@ -11,12 +11,15 @@
 // sources (a coordmap of the target map's size) name every copied cell's corpus cell: for each
 // hole cell of target, colourCount values in 8-bit units, into tones (target's cells times
 // colourCount; other cells' values are left as they are). The corrected fill f = copy + tones
-// is the least-squares fit of its neighbours' differences to those of the cells' own sources
-// (each cell's source and that source's neighbour in the corpus), with the known cells beside
-// the hole as fixed values; the edges of a target that wraps wrap, other edges and transparent
-// cells bind nothing. Within a region copied from one place the correction is thus harmonic, and
-// where two pieces meet it takes the step between them away. It runs to its end whatever the
-// cancel flag says, and its result does not depend on the number of workers.
+// is the weighted least-squares fit of its neighbours' differences to the copy's, less how far
+// the copy's step is off the corpus's own where two copied pieces meet, and of the cells beside
+// known ones to those known cells less their sources' steps towards them; the edges of a target
+// that wraps wrap, other edges and transparent cells bind nothing. Only differences of tone
+// bind in full (a difference of up to 16 levels that is about the same across a 5 x 5 window);
+// grain, structure out of phase and large differences bind little or not at all, so that a
+// missed edge is not smeared. Within a region copied from one place the correction is thus
+// harmonic. It runs to its end whatever the cancel flag says, and its result does not depend on
+// the number of workers.
 void solveTones(PatchWork *work, const TargetLevel *target, const SourceLevel *source,
                 const PatchChannels *channels, PatchWindows windows, const Map *sources,
                 gfloat *tones);
