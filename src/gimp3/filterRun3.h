@@ -1,6 +1,6 @@
 // What every GIMP 3 filter does around its own geometry: run the chosen method on 8-bit copies
-// with the engine's defaults and GIMP's progress, and write the sources' exact copies back into
-// the layer as one undo step.
+// with the engine's defaults and GIMP's progress, and write the sources' copies (with the patch
+// method's tone corrections, at the layer's precision) back into the layer as one undo step.
 #pragma once
 
 #include <libgimp/gimp.h>

@@ -1,6 +1,6 @@
 // One engine call of the GIMP 3 plug-ins: the engine matches on 8-bit copies of the pixels and
-// names each filled pixel's source, and the host copies those sources at the image's own
-// precision.
+// names each filled pixel's source (and the patch method's tone correction), and the host copies
+// those sources at the image's own precision, corrected there.
 #pragma once
 
 #include <libgimp/gimp.h>
