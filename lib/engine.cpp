@@ -8,6 +8,7 @@
 #include "engineCells.h"
 #include "enginePrepare.h"
 #include "mapIndex.h"
+#include "memoryNeed.h"
 #include "synthesisRun.h"
 #include "synthesize.h"
 
@@ -141,6 +142,12 @@ static int run_engine(TImageSynthParameters parameters, TFormatIndices *indices,
                       Map *corpusMap, void (*progressCallback)(int, void *), void *contextInfo,
                       int *cancelFlag, Map *sources)
 {
+  // A neighbourhood that is too large is refused first, as the preparation refuses it.
+  if (parameters.patchSize <= MAX_PATCH_NEIGHBORS &&
+      !memoryCanHold(pixelMethodMemoryNeed(targetMap, corpusMap, parameters.matchContextType,
+                                           sources != nullptr),
+                     (guint)g_get_num_processors()))
+    return IMAGE_SYNTH_ERROR_OUT_OF_MEMORY;
   TPreparedData data;
   int result = prepareEngineData(&parameters, indices, targetMap, corpusMap, &data);
   if (result != IMAGE_SYNTH_SUCCESS)

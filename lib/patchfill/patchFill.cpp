@@ -4,6 +4,7 @@
 
 #include "engineCells.h"
 #include "mapIndex.h"
+#include "memoryNeed.h"
 #include "patchDriver.h"
 #include "patchFeatures.h"
 #include "patchFill.h"
@@ -138,6 +139,12 @@ int patchFillWithSources(TPatchFillParameters parameters, const TFormatIndices *
   // the usable cells.
   const Window target = grow_window(hole, 2 * MAX_PATCH_RADIUS, targetMap, wrapX, wrapY);
   const Window corpus = grow_window(usable, MAX_PATCH_RADIUS, corpusMap, FALSE, FALSE);
+  const guint64 need =
+      patchFillMemoryNeed((guint64)target.width * (guint64)target.height,
+                          (guint64)corpus.width * (guint64)corpus.height,
+                          sources != nullptr ? (guint64)targetMap->width * targetMap->height : 0);
+  if (!memoryCanHold(need, thread_count(&parameters)))
+    return IMAGE_SYNTH_ERROR_OUT_OF_MEMORY;
   PatchProgress progress;
   initPatchProgress(&progress, 0, progressCallback, contextInfo);
   PatchWork work = {startPatchPool(thread_count(&parameters)), cancelFlag, &progress};
