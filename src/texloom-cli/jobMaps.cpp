@@ -5,6 +5,7 @@
 #include "jobMaps.h"
 #include "mapIndex.h"
 #include "mapOps.h"
+#include "memoryNeed.h"
 #include "messages.h"
 #include "pixbufMaps.h"
 
@@ -165,9 +166,31 @@ static int prepare_tile_band(const CliOptions *options, const JobImages *images,
   return EXIT_STATUS_OK;
 }
 
+// The pixmaps at their deepest layout, and a render's new image: a map that cannot be
+// allocated would end the process, so the job is refused before any is built.
+static int check_map_memory(const CliOptions *options, const JobImages *images)
+{
+  const gboolean render = options->mode == CLI_MODE_RENDER;
+  const guint64 target = render ? (guint64)options->renderWidth * options->renderHeight
+                                : (guint64)gdk_pixbuf_get_width(images->input) *
+                                      (guint64)gdk_pixbuf_get_height(images->input);
+  const guint64 corpus = (guint64)gdk_pixbuf_get_width(images->corpus) *
+                         (guint64)gdk_pixbuf_get_height(images->corpus);
+  const guint64 bytes =
+      target * (MAX_IMAGE_SYNTH_BPP + (render ? RGB_CHANNELS : 0)) + corpus * MAX_IMAGE_SYNTH_BPP;
+  if (memoryCanHold(bytes, 0))
+    return EXIT_STATUS_OK;
+  char *size = g_format_size(bytes);
+  report("the job is too large for the memory this process may use: its maps need %s", size);
+  g_free(size);
+  return EXIT_STATUS_FAILURE;
+}
+
 int prepare_job_maps(const CliOptions *options, const JobImages *images, JobMaps *maps)
 {
   *maps = {};
+  if (check_map_memory(options, images) != EXIT_STATUS_OK)
+    return EXIT_STATUS_FAILURE;
   switch (options->mode) {
   case CLI_MODE_HEAL:
     return prepare_heal(options, images, maps);
