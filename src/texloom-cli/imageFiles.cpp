@@ -93,8 +93,9 @@ static gboolean check_whole(const char *path, const LoadWatch *watch)
 {
   if (watch->decodedBytes > 0) {
     char *size = g_format_size(watch->decodedBytes);
-    report("%s: the image is %dx%d: decoding it needs %s, more than this process may use", path,
-           watch->width, watch->height, size);
+    report("%s: the image is %dx%d, too large for the memory this process may use: decoding it "
+           "needs %s",
+           path, watch->width, watch->height, size);
     g_free(size);
     return FALSE;
   }

@@ -106,6 +106,12 @@ protected:
     ASSERT_TRUE(g_file_set_contents(path(name).c_str(), text.c_str(), -1, nullptr));
   }
 
+  void write_bytes(const std::string &name, const std::string &bytes) const
+  {
+    ASSERT_TRUE(
+        g_file_set_contents(path(name).c_str(), bytes.data(), (gssize)bytes.size(), nullptr));
+  }
+
   std::string contents(const std::string &name) const
   {
     char *text = nullptr;

@@ -4,6 +4,7 @@
 
 #include <glib/gi18n.h>
 
+#include "engineMessages.h"
 #include "engineTypes.h"
 #include "hostPixels.h"
 #include "texloom-parameters.h"
@@ -93,8 +94,7 @@ static gboolean run_patch_method_on(const EngineRequest *request, FilterOutcome 
     return TRUE;
   filter_fail(outcome, result == IMAGE_SYNTH_ERROR_EMPTY_TARGET
                            ? _("Nothing is selected to fill.")
-                           : _("The texture source is empty. Does any selection include "
-                               "non-transparent pixels?"));
+                           : gettext(texloom_engine_failure_message(result)));
   return FALSE;
 }
 
