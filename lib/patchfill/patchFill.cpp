@@ -91,13 +91,17 @@ void fill(const TPatchFillParameters *parameters, const TFormatIndices *indices,
                      parameters->isMakeSeamlesslyTileableVertically != 0, &run.pyramid.target[0]);
   sourceLevelFromMap(indices, &channels, corpusMap, corpus.origin, corpus.width, corpus.height,
                      run.pyramid.target[0].radius, &run.pyramid.source[0]);
-  buildPyramid(&channels, &run.pyramid);
-  for (guint level = 0; level < run.pyramid.levelCount; level++) {
+  // The steps before the workers' first are long on a large fill: each looks at the cancel
+  // flag first, and a cancelled fill drops what was built.
+  buildPyramid(&channels, &run.pyramid, work);
+  for (guint level = 0; level < run.pyramid.levelCount && !patchCancelled(work); level++) {
     sourceFeatures(&channels, &run.pyramid.source[level]);
     targetFeatures(&channels, &run.pyramid.target[level]);
   }
-  work->progress->total = patchRunUnits(&run.pyramid);
-  runPatchLevels(work, &run);
+  if (!patchCancelled(work)) {
+    work->progress->total = patchRunUnits(&run.pyramid);
+    runPatchLevels(work, &run);
+  }
   freePyramid(&run.pyramid);
 }
 

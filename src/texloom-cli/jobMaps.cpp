@@ -2,6 +2,7 @@
 #include "exitStatus.h"
 #include "healRegion.h"
 #include "imageFiles.h"
+#include "interrupt.h"
 #include "jobMaps.h"
 #include "mapIndex.h"
 #include "mapOps.h"
@@ -41,7 +42,7 @@ static void build_pixmap(GdkPixbuf *image, Map *selection, GdkPixbuf *map,
     interleave_mask(pixmap, selection);
     return;
   }
-  for (guint y = 0; y < pixmap->height; y++) {
+  for (guint y = 0; y < pixmap->height && interrupt_signal() == 0; y++) {
     for (guint x = 0; x < pixmap->width; x++)
       pixmap_index(pixmap, Coordinates{(gint)x, (gint)y})[0] = FULLY_SELECTED;
   }
@@ -154,7 +155,7 @@ static int prepare_tile_band(const CliOptions *options, const JobImages *images,
            width, height);
     return EXIT_STATUS_FAILURE;
   }
-  for (gint y = 0; y < height; y++) {
+  for (gint y = 0; y < height && interrupt_signal() == 0; y++) {
     for (gint x = 0; x < width; x++) {
       const gboolean inBand =
           (across && (x < band || x >= width - band)) || (down && (y < band || y >= height - band));
