@@ -109,6 +109,15 @@ static void heal_source(const JobImages *images, const Map *windowMask, CropWind
   free_map(&usable);
 }
 
+// How far beyond the band a heal's window reaches: the pixel method's neighbourhood. The patch
+// method reads no neighbourhood but patches of its own, within the default's reach, so its
+// window keeps that reach whatever --neighbourhood says.
+static guint heal_reach(const CliOptions *options)
+{
+  return options->method == CLI_METHOD_PATCH ? CLI_DEFAULT_NEIGHBOURHOOD
+                                             : options->engine.patchSize;
+}
+
 // Healing works on the mask's bounds grown by the band and the neighbourhood, which is all
 // that the band's pixels and their neighbourhoods can reach: a small hole in a large photo
 // costs what a small image costs.
@@ -119,7 +128,7 @@ static int prepare_heal(const CliOptions *options, const JobImages *images, JobM
     report("%s: the mask selects no pixel to heal", options->mask);
     return EXIT_STATUS_FAILURE;
   }
-  const CropWindow window = grow_bounds(bounds, options->healRadius + options->engine.patchSize,
+  const CropWindow window = grow_bounds(bounds, options->healRadius + heal_reach(options),
                                         (guint)gdk_pixbuf_get_width(images->input),
                                         (guint)gdk_pixbuf_get_height(images->input));
   maps->result = GDK_PIXBUF(g_object_ref(images->input));
