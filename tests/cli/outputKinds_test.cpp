@@ -1,6 +1,8 @@
 // What each kind of OUTPUT gets: a regular file is replaced whole by a rename, a symbolic link
 // is written through to its target, a FIFO or character device is written in place and never
 // replaced by a regular file; a name as long as a name may be still works.
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
@@ -12,6 +14,8 @@
 
 namespace
 {
+
+constexpr gint64 READER_PATIENCE_MICROSECONDS = 20 * G_USEC_PER_SEC;
 
 class OutputKindTest : public CliTest
 {
@@ -114,26 +118,44 @@ TEST_F(OutputKindTest, RegularFilesAndLinks)
   g_rmdir(path("sub").c_str());
 }
 
-// Reads the FIFO to its end on a thread of its own.
+// Reads the FIFO to its end on a thread of its own. Its side is opened at once, without waiting
+// for a writer, and read until a writer has come and gone; a program that never opens the FIFO
+// (one that replaced it) leaves it waiting until the deadline instead of for ever.
 struct FifoReader {
   std::string got;
+  bool ended = false; // a writer came and closed it
   std::thread thread;
+
+  // Opens its side here, so that it is there before the program runs.
   explicit FifoReader(const std::string &fifo)
-      : thread([this, fifo] {
-          gchar *bytes = nullptr;
-          gsize length = 0;
-          if (g_file_get_contents(fifo.c_str(), &bytes, &length, nullptr))
-            got.assign(bytes, length);
-          g_free(bytes);
-        })
   {
+    const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+    if (fd < 0)
+      return;
+    thread = std::thread([this, fd] {
+      const gint64 deadline = g_get_monotonic_time() + READER_PATIENCE_MICROSECONDS;
+      while (!ended && g_get_monotonic_time() < deadline) {
+        pollfd ready = {fd, POLLIN, 0};
+        if (poll(&ready, 1, 100) <= 0)
+          continue;
+        char buffer[4096];
+        const ssize_t count = read(fd, buffer, sizeof buffer);
+        if (count > 0)
+          got.append(buffer, (size_t)count);
+        ended = count == 0 && (ready.revents & POLLHUP) != 0;
+      }
+      close(fd);
+    });
   }
-  // Everything the FIFO gave, once its writer has closed it.
+
+  // Everything the FIFO gave, once its writer has closed it or the deadline has passed.
   std::string finish()
   {
-    thread.join();
+    if (thread.joinable())
+      thread.join();
     return got;
   }
+
   ~FifoReader()
   {
     if (thread.joinable())
@@ -148,6 +170,7 @@ TEST_F(OutputKindTest, FifoIsWrittenInPlace)
   const CliRun result = render_to("pipe.png");
   EXPECT_EQ(result.status, 0) << result.err;
   EXPECT_TRUE(is_png(reader.finish()));
+  EXPECT_TRUE(reader.ended);
   EXPECT_EQ(kind_of("pipe.png"), (mode_t)S_IFIFO);
   expect_no_temporary();
 }
@@ -158,11 +181,10 @@ TEST_F(OutputKindTest, FailedJobEndsTheFifosReader)
 {
   ASSERT_EQ(mkfifo(path("pipe.png").c_str(), 0644), 0);
   FifoReader reader(path("pipe.png"));
-  // The reader must be waiting in its open before the program fails.
-  g_usleep(200000);
   const CliRun result = run({"missing.png", "-q", "-o", "pipe.png"});
   EXPECT_EQ(result.status, 1) << result.err;
   EXPECT_EQ(reader.finish(), "");
+  EXPECT_TRUE(reader.ended);
   EXPECT_EQ(kind_of("pipe.png"), (mode_t)S_IFIFO);
 }
 
