@@ -131,6 +131,21 @@ static gboolean rows_are_reported(GdkPixbufLoader *loader)
   return format == nullptr || g_strcmp0(gdk_pixbuf_format_get_name(format), "gif") != 0;
 }
 
+// The image that the loader made, or null after a message saying why it is refused.
+static GdkPixbuf *judged_image(const char *path, const LoadWatch *watch, GdkPixbufLoader *loader,
+                               gboolean decoded, int readError, const GError *error)
+{
+  if (readError != 0)
+    report("%s: %s", path, g_strerror(readError));
+  else if (watch->tooLarge)
+    check_whole(path, watch);
+  else if (!decoded || gdk_pixbuf_loader_get_pixbuf(loader) == nullptr)
+    report_not_an_image(path, error);
+  else if (check_whole(path, watch))
+    return GDK_PIXBUF(g_object_ref(gdk_pixbuf_loader_get_pixbuf(loader)));
+  return nullptr;
+}
+
 static GdkPixbufLoader *new_watched_loader(LoadWatch *watch)
 {
   GdkPixbufLoader *loader = gdk_pixbuf_loader_new();
@@ -156,16 +171,9 @@ int load_image(const char *path, GdkPixbuf **pixbuf)
   fclose(file);
   const gboolean closed = gdk_pixbuf_loader_close(loader, ok ? &error : nullptr);
   watch.rowsCounted = rows_are_reported(loader);
-  if (interrupt_signal() != 0)
-    ; // the caller reports the interrupt, not what it left of the image
-  else if (readError != 0)
-    report("%s: %s", path, g_strerror(readError));
-  else if (watch.tooLarge)
-    check_whole(path, &watch);
-  else if (!ok || !closed || gdk_pixbuf_loader_get_pixbuf(loader) == nullptr)
-    report_not_an_image(path, error);
-  else if (check_whole(path, &watch))
-    *pixbuf = GDK_PIXBUF(g_object_ref(gdk_pixbuf_loader_get_pixbuf(loader)));
+  // An interrupt is reported by the caller, not what it left of the image.
+  if (interrupt_signal() == 0)
+    *pixbuf = judged_image(path, &watch, loader, ok && closed, readError, error);
   g_clear_error(&error);
   g_object_unref(loader);
   stream_end_clear(&watch.end);

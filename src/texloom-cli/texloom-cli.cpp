@@ -109,15 +109,15 @@ int synthesis_stage(Job *job)
 }
 
 // The last look at the cancel flag comes before the rename: once the file is in place the
-// job is done, whatever arrives after. An interrupt before it fails the stage, and the
-// signal is what gets reported.
+// job is done, whatever arrives after; so is a direct output once all of it is written. An
+// interrupt before that fails the stage, and the signal is what gets reported.
 int writing_stage(Job *job)
 {
   store_job_result(&job->maps);
   const int status = write_pending_output(&job->output, job->maps.result);
   if (status != EXIT_STATUS_OK)
     return status;
-  if (interrupt_signal() != 0)
+  if (interrupt_signal() != 0 && !job->output.direct)
     return EXIT_STATUS_FAILURE;
   return commit_pending_output(&job->output);
 }
