@@ -28,6 +28,27 @@ static mode_t output_mode(const char *path)
   return 0666 & ~mask;
 }
 
+// Where the link at path points, as a name.
+static char *link_target(const char *path, char *link)
+{
+  if (g_path_is_absolute(link))
+    return link;
+  char *directory = g_path_get_dirname(path);
+  char *target = g_build_filename(directory, link, nullptr);
+  g_free(directory);
+  g_free(link);
+  return target;
+}
+
+// Whether only the kernel can follow the link at path: /proc/self/fd/1 (where /dev/stdout
+// leads) names a pipe as "pipe:[...]", which is no file's name, yet opening the link opens the
+// pipe.
+static gboolean kernel_link(const char *path, const char *target)
+{
+  struct stat info;
+  return lstat(target, &info) != 0 && stat(path, &info) == 0;
+}
+
 // path with every symbolic link followed, to the first name that is not a link, which may not
 // exist yet: writing through a dangling link creates its target, as a shell's > does. Null
 // when the links go round in a circle or too deep.
@@ -38,12 +59,10 @@ static char *follow_links(const char *path)
     char *link = g_file_read_link(current, nullptr);
     if (link == nullptr)
       return current;
-    char *next = link;
-    if (!g_path_is_absolute(link)) {
-      char *directory = g_path_get_dirname(current);
-      next = g_build_filename(directory, link, nullptr);
-      g_free(directory);
-      g_free(link);
+    char *next = link_target(current, link);
+    if (kernel_link(current, next)) {
+      g_free(next);
+      return current;
     }
     g_free(current);
     current = next;

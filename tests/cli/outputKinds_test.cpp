@@ -188,6 +188,16 @@ TEST_F(OutputKindTest, FailedJobEndsTheFifosReader)
   EXPECT_EQ(kind_of("pipe.png"), (mode_t)S_IFIFO);
 }
 
+// /dev/stdout, standard output being a pipe (the test's), leads to a name that is no file's:
+// the pipe is written all the same.
+TEST_F(OutputKindTest, StandardOutputThatIsAPipe)
+{
+  const CliRun result = render_to("/dev/stdout");
+  EXPECT_EQ(result.status, 0) << result.err;
+  EXPECT_TRUE(is_png(result.out)) << result.out.size();
+  expect_no_temporary();
+}
+
 // A null device of its own, since the machine's must not be put at risk: only root may make one.
 TEST_F(OutputKindTest, CharacterDeviceIsWrittenInPlace)
 {
