@@ -128,7 +128,12 @@ static gboolean check_whole(const char *path, const LoadWatch *watch)
 static gboolean rows_are_reported(GdkPixbufLoader *loader)
 {
   GdkPixbufFormat *format = gdk_pixbuf_loader_get_format(loader);
-  return format == nullptr || g_strcmp0(gdk_pixbuf_format_get_name(format), "gif") != 0;
+  if (format == nullptr)
+    return TRUE;
+  char *name = gdk_pixbuf_format_get_name(format);
+  const gboolean reported = g_strcmp0(name, "gif") != 0;
+  g_free(name);
+  return reported;
 }
 
 // The image that the loader made, or null after a message saying why it is refused.
