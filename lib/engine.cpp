@@ -9,6 +9,7 @@
 #include "enginePrepare.h"
 #include "mapIndex.h"
 #include "memoryNeed.h"
+#include "orderTarget.h"
 #include "synthesisRun.h"
 #include "synthesize.h"
 
@@ -154,6 +155,28 @@ static void copy_sources(TSourceMap *sourceOfMap, Map *targetMap, Map *sources)
       *coordmap_index(sources, Coordinates{x, y}) = getSourceOf(Coordinates{x, y}, sourceOfMap);
 }
 
+// The verdict of the checks that a cancelled preparation did not finish, in the order the
+// preparation and the fill order make them: a cancel stops the work, never the refusal of a
+// call that cannot be done. Each scan ends at the first cell that passes.
+static int unfinished_checks(const TImageSynthParameters *parameters, TFormatIndices *indices,
+                             Map *targetMap, Map *corpusMap)
+{
+  const auto any = [](Map *map, auto test) -> gboolean {
+    for (gint y = 0; y < (gint)map->height; y++)
+      for (gint x = 0; x < (gint)map->width; x++)
+        if (test(Coordinates{x, y}))
+          return TRUE;
+    return FALSE;
+  };
+  if (!any(targetMap, [&](Coordinates at) { return isSelectedTarget(at, targetMap); }))
+    return IMAGE_SYNTH_ERROR_EMPTY_TARGET;
+  if (!any(corpusMap, [&](Coordinates at) { return isUsableCorpus(at, indices, corpusMap); }))
+    return IMAGE_SYNTH_ERROR_EMPTY_CORPUS;
+  if ((guint)parameters->matchContextType > MAX_MATCH_CONTEXT_TYPE)
+    return IMAGE_SYNTH_ERROR_MATCH_CONTEXT_TYPE_RANGE;
+  return IMAGE_SYNTH_SUCCESS;
+}
+
 static void no_sources(Map *targetMap, Map *sources)
 {
   new_coordmap(sources, targetMap->width, targetMap->height);
@@ -175,10 +198,12 @@ static int run_engine(TImageSynthParameters parameters, TFormatIndices *indices,
   TPreparedData data;
   int result = prepareEngineData(&parameters, indices, targetMap, corpusMap, &data, cancelFlag);
   if (result == PREPARATION_CANCELLED) {
-    // Stopped before any pixel changed, as a cancel may: a success without sources.
-    if (sources != nullptr)
+    // Stopped before any pixel changed, as a cancel may: a success without sources, unless the
+    // call could not have been done.
+    result = unfinished_checks(&parameters, indices, targetMap, corpusMap);
+    if (result == IMAGE_SYNTH_SUCCESS && sources != nullptr)
       no_sources(targetMap, sources);
-    return IMAGE_SYNTH_SUCCESS;
+    return result;
   }
   if (result != IMAGE_SYNTH_SUCCESS)
     return result;
