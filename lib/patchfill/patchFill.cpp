@@ -6,6 +6,7 @@
 
 #include "engineCells.h"
 #include "mapIndex.h"
+#include "memoryNeed.h"
 #include "patchDriver.h"
 #include "patchFeatures.h"
 #include "patchFill.h"
@@ -117,15 +118,19 @@ void fill(const TPatchFillParameters *parameters, const TFormatIndices *indices,
                      parameters->isMakeSeamlesslyTileableVertically != 0, &run.pyramid.target[0]);
   sourceLevelFromMap(indices, &channels, corpusMap, corpus.origin, corpus.width, corpus.height,
                      run.pyramid.target[0].radius, &run.pyramid.source[0]);
-  buildPyramid(&channels, &run.pyramid);
-  for (guint level = 0; level < run.pyramid.levelCount; level++) {
+  // The steps before the workers' first are long on a large fill: each looks at the cancel
+  // flag first, and a cancelled fill drops what was built.
+  buildPyramid(&channels, &run.pyramid, work);
+  for (guint level = 0; level < run.pyramid.levelCount && !patchCancelled(work); level++) {
     sourceFeatures(&channels, &run.pyramid.source[level]);
     targetFeatures(&channels, &run.pyramid.target[level]);
   }
-  work->progress->total = patchRunUnits(&run.pyramid) +
-                          (parameters->correctTones ? (guint64)target.width * target.height : 0);
-  if (runPatchLevels(work, &run) && parameters->correctTones)
-    correct_tones(work, &run, targetMap, tones);
+  if (!patchCancelled(work)) {
+    work->progress->total = patchRunUnits(&run.pyramid) +
+                            (parameters->correctTones ? (guint64)target.width * target.height : 0);
+    if (runPatchLevels(work, &run) && parameters->correctTones)
+      correct_tones(work, &run, targetMap, tones);
+  }
   freePyramid(&run.pyramid);
 }
 
@@ -177,6 +182,18 @@ int patchFillWithTones(TPatchFillParameters parameters, const TFormatIndices *in
   // the usable cells.
   const Window target = grow_window(hole, 2 * MAX_PATCH_RADIUS, targetMap, wrapX, wrapY);
   const Window corpus = grow_window(usable, MAX_PATCH_RADIUS, corpusMap, FALSE, FALSE);
+  const guint64 need =
+      patchFillMemoryNeed((guint64)target.width * (guint64)target.height,
+                          (guint64)corpus.width * (guint64)corpus.height,
+                          sources != nullptr ? (guint64)targetMap->width * targetMap->height : 0);
+  const guint64 toneNeed =
+      parameters.correctTones
+          ? toneMemoryNeed((guint64)target.width * (guint64)target.height, indices->img_match_bpp,
+                           (guint64)targetMap->width * targetMap->height)
+          : 0;
+  if (!memoryCanHold(need > G_MAXUINT64 - toneNeed ? G_MAXUINT64 : need + toneNeed,
+                     thread_count(&parameters)))
+    return IMAGE_SYNTH_ERROR_OUT_OF_MEMORY;
   PatchProgress progress;
   initPatchProgress(&progress, 0, progressCallback, contextInfo);
   PatchWork work = {startPatchPool(thread_count(&parameters)), cancelFlag, &progress};

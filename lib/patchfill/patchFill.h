@@ -34,7 +34,8 @@ typedef struct PatchFillParametersStruct TPatchFillParameters;
 // g_atomic_int_set from any thread) stops the workers at their next block of work; the call
 // then returns IMAGE_SYNTH_SUCCESS with the target map unchanged, unless the last step, the copy
 // into the target map, had begun, which then completes. Returns an ImageSynthError:
-// 0, 5 (nothing selected in the target) or 6 (no usable corpus cell); on a failure the target
+// 0, 5 (nothing selected in the target), 6 (no usable corpus cell) or 7 (the fill would need
+// more memory than the process can be given, checked before any work); on a failure the target
 // map is unchanged and no progress is reported. Re-entrant; everything the call allocates is
 // freed before it returns.
 int patchFill(TPatchFillParameters parameters, const TFormatIndices *indices, Map *targetMap,

@@ -453,6 +453,23 @@ void solveTones(PatchWork *work, const TargetLevel *target, const SourceLevel *s
   g_array_free(cells, TRUE);
 }
 
+// Per hole cell: its position, ties, link weights, the links and weights of the finest level
+// and a third more for the coarser ones; per value (cell and channel): the right-hand side, the
+// solution, the levels' three vectors, the solve's three and the window's correction.
+constexpr guint64 TONE_BYTES_PER_CELL = 8 + 4 * 6 + (16 + 16 + 8) * 4 / 3;
+constexpr guint64 TONE_BYTES_PER_VALUE = 4 * (2 + 3 * 4 / 3 + 3 + 1);
+
+guint64 toneMemoryNeed(guint64 targetWindowCells, guint colours, guint64 targetMapCells)
+{
+  const guint64 perCell = TONE_BYTES_PER_CELL + TONE_BYTES_PER_VALUE * colours;
+  const guint64 handedOut = (guint64)colours * sizeof(gfloat) + sizeof(Coordinates);
+  const guint64 window =
+      targetWindowCells > G_MAXUINT64 / perCell ? G_MAXUINT64 : targetWindowCells * perCell;
+  const guint64 map =
+      targetMapCells > G_MAXUINT64 / handedOut ? G_MAXUINT64 : targetMapCells * handedOut;
+  return window > G_MAXUINT64 - map ? G_MAXUINT64 : window + map;
+}
+
 namespace
 {
 

@@ -24,6 +24,12 @@ void solveTones(PatchWork *work, const TargetLevel *target, const SourceLevel *s
                 const PatchChannels *channels, PatchWindows windows, const Map *sources,
                 gfloat *tones);
 
+// The most bytes the tone step holds at once for a target window of these many cells, at most
+// all of them hole cells, with colours channels: the system, its coarser levels and the solve's
+// vectors, and the corrections of the window; with targetMapCells (0 for none) the
+// corrections handed out and the sources the step needs.
+guint64 toneMemoryNeed(guint64 targetWindowCells, guint colours, guint64 targetMapCells);
+
 // Adds the tones of level 0's hole cells to their colour in targetMap, rounded and clamped to
 // 0 .. 255; the step counts units of progress.
 void applyTones(PatchWork *work, const TargetLevel *target, const PatchChannels *channels,

@@ -75,3 +75,11 @@ int run_method_with_sources(FilterMethod method, gboolean correct_tones,
                             TImageSynthParameters parameters, TFormatIndices *indices, Map *target,
                             Map *corpus, void (*progress)(int, void *), void *context, int *cancel,
                             Map *sources, float **tones);
+
+// Whether a host can run method on a target and a corpus of these sizes within the memory the
+// plug-in's process may use: its own copies of both drawables, the engine's maps and the
+// method's working data with sources. Call before reading the drawables: an allocation that
+// fails later ends the process. On FALSE the host reports
+// texloom_engine_failure_message(IMAGE_SYNTH_ERROR_OUT_OF_MEMORY) and changes nothing.
+gboolean method_fits_in_memory(FilterMethod method, gint target_width, gint target_height,
+                               gint corpus_width, gint corpus_height);

@@ -206,6 +206,10 @@ const gchar *run_engine_call(GimpDrawable *target, const EngineSettings3 *settin
   GimpDrawable *corpus = settings->corpus != nullptr ? settings->corpus : target;
   if (const gchar *m = check_drawables(target, corpus, settings))
     return m;
+  if (!method_fits_in_memory(FILTER_METHOD_PIXEL, gimp_drawable_get_width(target),
+                             gimp_drawable_get_height(target), gimp_drawable_get_width(corpus),
+                             gimp_drawable_get_height(corpus)))
+    return texloom_engine_failure_message(IMAGE_SYNTH_ERROR_OUT_OF_MEMORY);
   gimp_progress_init(_("Initializing..."));
   const gboolean maps = with_maps(settings);
   SideBuffers target_buffers, corpus_buffers;

@@ -54,6 +54,8 @@ gchar *run_filter_method(GimpDrawable *drawable, SynthesisSide target, Synthesis
   call.parameters = engine_defaults(order, tileable);
   call.method = method;
   call.correct_tones = correct_tones;
+  if (!method_fits_in_memory(method, target.width, target.height, corpus.width, corpus.height))
+    return g_strdup(gettext(texloom_engine_failure_message(IMAGE_SYNTH_ERROR_OUT_OF_MEMORY)));
   gimp_progress_init(progress_title);
   const int status = synthesize_sources(&call, result);
   if (status != IMAGE_SYNTH_SUCCESS)

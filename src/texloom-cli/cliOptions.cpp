@@ -62,7 +62,7 @@ void set_defaults(CliOptions *options)
   options->engine.matchContextType = CONTEXT_NOT_GIVEN; // the plug-in's 1 unless the mode says
   options->engine.mapWeight = 0.5;
   options->engine.sensitivityToOutliers = 0.117;
-  options->engine.patchSize = 30;
+  options->engine.patchSize = CLI_DEFAULT_NEIGHBOURHOOD;
   options->engine.maxProbeCount = 200;
 }
 
@@ -530,8 +530,14 @@ void print_help()
         "  -h, --help              show this help and exit\n"
         "  --version               show the version and exit\n"
         "\n"
-        "Exit status: 0 on success, 1 when a file or the job fails, 2 for a wrong command line,\n"
-        "130 when interrupted by Ctrl-C (nothing is written then).\n",
+        "OUTPUT is written beside it under a temporary name and renamed into place; through a\n"
+        "symbolic link, to the link's target (a dangling link's target is created); a FIFO\n"
+        "or character device (a pipe, /dev/stdout) is written in place and never replaced.\n"
+        "\n"
+        "Exit status: 0 on success, 1 when a file or the job fails (a job too large for the\n"
+        "memory the process may use is refused before the work), 2 for a wrong command line,\n"
+        "128 + the signal's number when interrupted: 130 by Ctrl-C, 143 by SIGTERM, 129 by\n"
+        "SIGHUP (nothing is written then).\n",
         stdout);
 }
 

@@ -266,4 +266,25 @@ TEST_F(MethodTest, TileBandFollowsTheTiledAxes)
   g_object_unref(out);
 }
 
+// --neighbourhood tunes the pixel method alone: the patch method's heal, in a band narrow
+// enough that the window around it lies inside the image, comes out the same for every value.
+TEST_F(MethodTest, NeighbourhoodLeavesThePatchHealAsItIs)
+{
+  draw("in.png", 128, 96, false, [](int x, int y) { return in_hole(x, y) ? RED : brick(x, y); });
+  draw_mask("mask.png", 128, 96, in_hole);
+  const std::vector<std::string> heal = {"in.png",   "--heal",   "6",     "--mask",
+                                         "mask.png", "--method", "patch", "-q"};
+  std::vector<std::string> plain = heal;
+  plain.insert(plain.end(), {"-o", "default.png"});
+  ASSERT_EQ(run(plain).status, 0);
+  for (const char *neighbourhood : {"1", "2", "3", "4", "64"}) {
+    SCOPED_TRACE(neighbourhood);
+    std::vector<std::string> args = heal;
+    args.insert(args.end(), {"--neighbourhood", neighbourhood, "-o", "tuned.png"});
+    const CliRun result = run(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(contents("tuned.png") == contents("default.png"));
+  }
+}
+
 } // namespace

@@ -4,6 +4,7 @@
 
 #include <glib/gi18n.h>
 
+#include "engineMessages.h"
 #include "engineTypes.h"
 #include "hostPixels.h"
 #include "texloom-parameters.h"
@@ -79,6 +80,13 @@ static void free_method_layer(MethodLayer *layer)
 
 static gboolean run_patch_method_on(const EngineRequest *request, FilterOutcome *outcome)
 {
+  if (!method_fits_in_memory(FILTER_METHOD_PATCH, gimp_drawable_width(request->drawable),
+                             gimp_drawable_height(request->drawable),
+                             gimp_drawable_width(request->corpus),
+                             gimp_drawable_height(request->corpus))) {
+    filter_fail(outcome, gettext(texloom_engine_failure_message(IMAGE_SYNTH_ERROR_OUT_OF_MEMORY)));
+    return FALSE;
+  }
   MethodLayer target = read_method_layer(request->drawable);
   MethodLayer corpus = read_method_layer(request->corpus);
   gimp_progress_init(_("Patch fill"));
@@ -94,8 +102,7 @@ static gboolean run_patch_method_on(const EngineRequest *request, FilterOutcome 
     return TRUE;
   filter_fail(outcome, result == IMAGE_SYNTH_ERROR_EMPTY_TARGET
                            ? _("Nothing is selected to fill.")
-                           : _("The texture source is empty. Does any selection include "
-                               "non-transparent pixels?"));
+                           : gettext(texloom_engine_failure_message(result)));
   return FALSE;
 }
 
