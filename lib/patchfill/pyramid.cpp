@@ -10,13 +10,17 @@ namespace
 // Halve while the hole is deeper than two patch sides and the source keeps this many whole
 // patches; a render (no known cell) halves while the target keeps two patch sides across: the
 // coarsest level lays out structure as wide as a patch of it, rows of bricks for one. A fill
-// with context also halves while its onion peel could only sample its source (a whole layer
-// sampled from): the peel's first cells, which have no filled neighbours to follow, then rarely
-// find the place in the source that continues the edge, and the fill starts out of phase with
-// a periodic wall; at the level where the peel tries every centre it finds it.
+// with context also halves while its onion peel could only sample a source many times its hole
+// (a whole layer sampled from): the peel's first cells, which have no filled neighbours to
+// follow, then rarely find the place in the source that continues the edge, and the fill starts
+// out of phase with a periodic wall; at the level where the peel tries every centre it finds it.
+// A source only a few times the hole (a band around it) keeps the levels its hole asks for: its
+// sample lands near the edge's continuation often enough, and measured on a smooth gradient the
+// extra level laid pieces of a soft shape into the hole.
 constexpr gint DEEPEST_COARSE_HOLE_SIDES = 2;
 constexpr guint FEWEST_COARSE_PATCHES = 16;
 constexpr gint NARROWEST_COARSE_RENDER_SIDES = 2;
+constexpr guint64 WIDE_SOURCE_HOLES = 10;
 
 // The fine cells under coarse cell (x, y) that lie inside a fine level of width x height.
 struct Block {
@@ -138,6 +142,13 @@ guint64 hole_cells(const TargetLevel *level)
   return holes;
 }
 
+// Whether a level of a fill with context is halved again for its onion peel's sake.
+gboolean peel_wants_coarser(guint64 holeCells, guint64 usableCells)
+{
+  return usableCells >= WIDE_SOURCE_HOLES * holeCells &&
+         !peelTriesEveryCentre(holeCells, usableCells);
+}
+
 // Whether the level below target and source is worth making, judged on the halved source.
 gboolean wants_coarser(const TargetLevel *target, const SourceLevel *source,
                        const SourceLevel *halvedSource)
@@ -150,7 +161,7 @@ gboolean wants_coarser(const TargetLevel *target, const SourceLevel *source,
   const gint depth = holeDepth(target);
   if (depth != G_MAXINT)
     return depth > DEEPEST_COARSE_HOLE_SIDES * side ||
-           !peelTriesEveryCentre(hole_cells(target), source->usableCount);
+           peel_wants_coarser(hole_cells(target), source->usableCount);
   return MIN(target->width, target->height) / 2 >= NARROWEST_COARSE_RENDER_SIDES * side;
 }
 
@@ -202,8 +213,8 @@ guint expectedCoarsestLevel(Bounds hole, guint64 holeCells, guint64 usableCells)
   const gint side = 2 * CONTINUING_PATCH_RADIUS + 1;
   gint depth = (MIN(hole.lrx - hole.ulx, hole.lry - hole.uly) + 2) / 2;
   guint level = 0;
-  while (level + 1 < MAX_PATCH_LEVELS && (depth > DEEPEST_COARSE_HOLE_SIDES * side ||
-                                          !peelTriesEveryCentre(holeCells, usableCells))) {
+  while (level + 1 < MAX_PATCH_LEVELS &&
+         (depth > DEEPEST_COARSE_HOLE_SIDES * side || peel_wants_coarser(holeCells, usableCells))) {
     depth = (depth + 1) / 2;
     holeCells = (holeCells + 3) / 4;
     usableCells /= 4;
@@ -215,7 +226,7 @@ guint expectedCoarsestLevel(Bounds hole, guint64 holeCells, guint64 usableCells)
 gboolean buildPyramid(PatchWork *work, const PatchChannels *channels, PatchPyramid *pyramid)
 {
   pyramid->levelCount = 1;
-  while (pyramid->levelCount < MAX_PATCH_LEVELS) {
+  while (pyramid->levelCount < MAX_PATCH_LEVELS && !patchCancelled(work)) {
     const guint fine = pyramid->levelCount - 1;
     SourceLevel halved;
     if (!halve_source(work, channels, &pyramid->source[fine], &halved) ||

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "patchLevel.h"
+#include "patchWorkers.h"
 
 constexpr guint MAX_PATCH_LEVELS = 10;
 

@@ -4,6 +4,7 @@
 
 #include <glib/gi18n.h>
 
+#include "engineMessages.h"
 #include "engineTypes.h"
 #include "hostPixels.h"
 #include "texloom-parameters.h"
@@ -77,26 +78,44 @@ static void free_method_layer(MethodLayer *layer)
   g_free(const_cast<guchar *>(layer->selection));
 }
 
+// FALSE, after the engine's message, when a patch fill of a target and a corpus of these sizes
+// would need more memory than the process can be given.
+static gboolean patch_fill_fits(gint target_width, gint target_height, gint corpus_width,
+                                gint corpus_height, FilterOutcome *outcome)
+{
+  if (method_fits_in_memory(FILTER_METHOD_PATCH, target_width, target_height, corpus_width,
+                            corpus_height))
+    return TRUE;
+  filter_fail(outcome, gettext(texloom_engine_failure_message(IMAGE_SYNTH_ERROR_OUT_OF_MEMORY)));
+  return FALSE;
+}
+
 // The patch fill under GIMP's progress; the caller ends the progress.
 static gboolean patch_fill_with_progress(MethodLayer *target, const MethodLayer *corpus,
-                                         gboolean tileable, FilterOutcome *outcome)
+                                         gboolean tileable, gboolean correct_tones,
+                                         FilterOutcome *outcome)
 {
   gimp_progress_init(_("Patch fill"));
-  const int result = run_patch_method(target, corpus, tileable, show_progress, nullptr);
+  const int result =
+      run_patch_method(target, corpus, tileable, correct_tones, show_progress, nullptr);
   if (result == IMAGE_SYNTH_SUCCESS)
     return TRUE;
   filter_fail(outcome, result == IMAGE_SYNTH_ERROR_EMPTY_TARGET
                            ? _("Nothing is selected to fill.")
-                           : _("The texture source is empty. Does any selection include "
-                               "non-transparent pixels?"));
+                           : gettext(texloom_engine_failure_message(result)));
   return FALSE;
 }
 
 static gboolean run_patch_method_on(const EngineRequest *request, FilterOutcome *outcome)
 {
+  if (!patch_fill_fits(
+          gimp_drawable_width(request->drawable), gimp_drawable_height(request->drawable),
+          gimp_drawable_width(request->corpus), gimp_drawable_height(request->corpus), outcome))
+    return FALSE;
   MethodLayer target = read_method_layer(request->drawable);
   MethodLayer corpus = read_method_layer(request->corpus);
-  const gboolean filled = patch_fill_with_progress(&target, &corpus, request->tileable, outcome);
+  const gboolean filled = patch_fill_with_progress(&target, &corpus, request->tileable,
+                                                   request->correct_tones, outcome);
   if (filled)
     write_drawable_rect(request->drawable, FilterRect{0, 0, target.width, target.height},
                         target.pixels);
@@ -113,21 +132,27 @@ gboolean run_engine(const EngineRequest *request, FilterOutcome *outcome)
   return run_pixel_method(request, outcome);
 }
 
-gboolean run_patch_method_here(MethodLayer *target, const MethodLayer *corpus,
-                               FilterOutcome *outcome)
+gboolean patch_method_fits_here(gint width, gint height, FilterOutcome *outcome)
 {
-  const gboolean filled = patch_fill_with_progress(target, corpus, FALSE, outcome);
+  return patch_fill_fits(width, height, width, height, outcome);
+}
+
+gboolean run_patch_method_here(MethodLayer *target, const MethodLayer *corpus,
+                               gboolean correct_tones, FilterOutcome *outcome)
+{
+  const gboolean filled = patch_fill_with_progress(target, corpus, FALSE, correct_tones, outcome);
   gimp_progress_end();
   return filled;
 }
 
 gboolean run_engine_on_scratch(ScratchImage *target, ScratchImage *corpus, EngineOrder order,
-                               gboolean tileable, FilterMethod method, guchar *pixels,
-                               FilterOutcome *outcome)
+                               gboolean tileable, FilterMethod method, gboolean correct_tones,
+                               guchar *pixels, FilterOutcome *outcome)
 {
   // The engine's own progress is shown; cancelling it ends only the engine, so the scratch
   // images are still deleted.
-  const EngineRequest request{target->image, target->layer, corpus->layer, order, tileable, method};
+  const EngineRequest request{target->image, target->layer, corpus->layer, order,
+                              tileable,      method,        correct_tones};
   const gboolean filled = run_engine(&request, outcome);
   if (filled)
     read_drawable_rect(

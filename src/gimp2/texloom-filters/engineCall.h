@@ -15,26 +15,33 @@ struct EngineRequest {
   EngineOrder order;
   gboolean tileable; // seamlessly tileable both ways
   FilterMethod method;
+  gboolean correct_tones; // the patch method's tone step (filterMethod.h)
 };
 
 // Fills the selection of the request's image in its drawable from the corpus: by the pixel
 // method, the engine procedure with its default settings apart from the request; by the patch
 // method, the patch fill in this process on the drawables' pixels and their images' selections
-// (order aside), written straight into the drawable. TRUE when it succeeded; otherwise *outcome
-// carries the engine procedure's status and values (message included) or the filter's message.
+// (order aside), with its tone step when correct_tones, written straight into the drawable. TRUE
+// when it succeeded; otherwise *outcome carries the engine procedure's status and values (message
+// included) or the filter's message.
 gboolean run_engine(const EngineRequest *request, FilterOutcome *outcome);
 
+// Whether a patch fill of a target and a corpus both of width × height fits in the memory the
+// process can be given; call before reading the pixels. FALSE after the engine's message in
+// *outcome.
+gboolean patch_method_fits_here(gint width, gint height, FilterOutcome *outcome);
 // The patch fill in this process on pixels the filter holds: target's selected pixels are filled
-// from corpus's, under GIMP's progress; corpus may share target's pixels, which are read before
-// any is written. TRUE when it succeeded; otherwise *outcome carries the filter's message and
-// target is unchanged.
+// from corpus's, under GIMP's progress, with the tone step when correct_tones; corpus may share
+// target's pixels, which are read before any is written. TRUE when it succeeded; otherwise
+// *outcome carries the filter's message and target is unchanged.
 gboolean run_patch_method_here(MethodLayer *target, const MethodLayer *corpus,
-                               FilterOutcome *outcome);
+                               gboolean correct_tones, FilterOutcome *outcome);
 
 // Runs the engine from corpus's layer into target's (the target image's selection is what is
-// filled) with order, tiling and method as run_engine does, then, when it succeeded, reads the
+// filled) with order, tiling, method and tone step as run_engine does, then, when it succeeded,
+// reads the
 // target's layer into pixels (its size, the layer's bytes per pixel). Deletes both scratch
 // images either way. TRUE when it succeeded; otherwise *outcome is as run_engine sets it.
 gboolean run_engine_on_scratch(ScratchImage *target, ScratchImage *corpus, EngineOrder order,
-                               gboolean tileable, FilterMethod method, guchar *pixels,
-                               FilterOutcome *outcome);
+                               gboolean tileable, FilterMethod method, gboolean correct_tones,
+                               guchar *pixels, FilterOutcome *outcome);

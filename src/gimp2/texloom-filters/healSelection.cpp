@@ -93,7 +93,7 @@ static gboolean fill_by_engine(gint32 drawable, const FilterRect region, EngineO
     filter_fail(outcome, _("GIMP could not make the temporary images the heal works on."));
     return FALSE;
   }
-  return run_engine_on_scratch(&target, &corpus, order, FALSE, FILTER_METHOD_PIXEL, pixels,
+  return run_engine_on_scratch(&target, &corpus, order, FALSE, FILTER_METHOD_PIXEL, FALSE, pixels,
                                outcome);
 }
 
@@ -106,7 +106,7 @@ static gboolean fill_here(gint32 drawable, const FilterRect region, guchar *pixe
   const gboolean alpha = gimp_drawable_has_alpha(drawable);
   MethodLayer target = {pixels, hole, region.width, region.height, bpp, alpha};
   const MethodLayer corpus = {pixels, band, region.width, region.height, bpp, alpha};
-  return run_patch_method_here(&target, &corpus, outcome);
+  return run_patch_method_here(&target, &corpus, TONES_HEAL, outcome);
 }
 
 static void heal(gint32 image, gint32 drawable, GimpRunMode, const FilterValues *values,
@@ -118,15 +118,17 @@ static void heal(gint32 image, gint32 drawable, GimpRunMode, const FilterValues 
     return;
   }
   const FilterRect region = plan.region;
+  const gboolean here = values->value[HEAL_METHOD] == FILTER_METHOD_PATCH;
+  if (here && !patch_method_fits_here(region.width, region.height, outcome))
+    return;
   guchar *pixels = new_rect_buffer(drawable, region);
   read_drawable_rect(drawable, region, pixels);
   guchar *hole, *band;
   read_hole_and_band(image, drawable, &plan, &hole, &band);
   const gboolean filled =
-      values->value[HEAL_METHOD] == FILTER_METHOD_PATCH
-          ? fill_here(drawable, region, pixels, hole, band, outcome)
-          : fill_by_engine(drawable, region, heal_engine_orders[values->value[HEAL_FILL_ORDER]],
-                           pixels, hole, band, outcome);
+      here ? fill_here(drawable, region, pixels, hole, band, outcome)
+           : fill_by_engine(drawable, region, heal_engine_orders[values->value[HEAL_FILL_ORDER]],
+                            pixels, hole, band, outcome);
   g_free(band);
   g_free(hole);
   if (filled) {
