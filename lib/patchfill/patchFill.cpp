@@ -105,11 +105,11 @@ void correct_tones(PatchWork *work, const PatchRun *run, const Map *targetMap, f
   g_free(window);
 }
 
-// The fill proper, on checked maps and their windows; sources is not null when the tones are
-// corrected.
+// The fill proper, on checked maps and their windows; sources, whose first cell is the target
+// map's sourcesOrigin, is not null when the tones are corrected.
 void fill(const TPatchFillParameters *parameters, const TFormatIndices *indices, Map *targetMap,
-          const Map *corpusMap, Map *sources, Window target, Window corpus, PatchWork *work,
-          float **tones)
+          const Map *corpusMap, Map *sources, Coordinates sourcesOrigin, Window target,
+          Window corpus, PatchWork *work, float **tones)
 {
   PatchChannels channels;
   preparePatchChannels(indices, parameters->mapWeight,
@@ -117,7 +117,7 @@ void fill(const TPatchFillParameters *parameters, const TFormatIndices *indices,
                                       parameters->isMakeSeamlesslyTileableHorizontally != 0 ||
                                           parameters->isMakeSeamlesslyTileableVertically != 0),
                        &channels);
-  PatchRun run = {{},        &channels, indices, {target.origin, corpus.origin},
+  PatchRun run = {{},        &channels, indices, {target.origin, corpus.origin, sourcesOrigin},
                   targetMap, corpusMap, sources};
   targetLevelFromMap(indices, &channels, targetMap, target.origin, target.width, target.height,
                      parameters->isMakeSeamlesslyTileableHorizontally != 0,
@@ -141,12 +141,12 @@ void fill(const TPatchFillParameters *parameters, const TFormatIndices *indices,
   freePyramid(&run.pyramid);
 }
 
-// Every cell without a source yet.
-void new_sources(const Map *targetMap, Map *sources)
+// Every cell of a sources map of width × height without a source yet.
+void new_sources(guint width, guint height, Map *sources)
 {
-  new_coordmap(sources, targetMap->width, targetMap->height);
-  for (gint y = 0; y < (gint)targetMap->height; y++)
-    for (gint x = 0; x < (gint)targetMap->width; x++)
+  new_coordmap(sources, width, height);
+  for (gint y = 0; y < (gint)height; y++)
+    for (gint x = 0; x < (gint)width; x++)
       *coordmap_index(sources, Coordinates{x, y}) = Coordinates{-1, -1};
 }
 
@@ -200,23 +200,31 @@ int patchFillWithTones(TPatchFillParameters parameters, const TFormatIndices *in
       patchFillMemoryNeed((guint64)target.width * (guint64)target.height,
                           (guint64)corpus.width * (guint64)corpus.height,
                           sources != nullptr ? (guint64)targetMap->width * targetMap->height : 0);
-  const guint64 toneNeed =
-      parameters.correctTones
-          ? toneMemoryNeed((guint64)target.width * (guint64)target.height, indices->img_match_bpp,
-                           (guint64)targetMap->width * targetMap->height)
-          : 0;
+  // The tone step's sources and corrections cover the target map when they are handed out, and
+  // only the window otherwise.
+  const guint64 windowCells = (guint64)target.width * (guint64)target.height;
+  const guint64 toneNeed = parameters.correctTones
+                               ? toneMemoryNeed(windowCells, indices->img_match_bpp,
+                                                sources != nullptr || tones != nullptr
+                                                    ? (guint64)targetMap->width * targetMap->height
+                                                    : windowCells)
+                               : 0;
   if (!memoryCanHold(need > G_MAXUINT64 - toneNeed ? G_MAXUINT64 : need + toneNeed,
                      thread_count(&parameters)))
     return IMAGE_SYNTH_ERROR_OUT_OF_MEMORY;
   PatchProgress progress;
   initPatchProgress(&progress, 0, progressCallback, contextInfo);
   PatchWork work = {startPatchPool(thread_count(&parameters)), cancelFlag, &progress};
-  // The tone step needs every copied cell's source.
+  // The tone step needs every copied cell's source: the caller's map, or the fill's own over the
+  // target window, which a whole layer's heal holds many times over.
   Map ownSources = {};
   Map *copied = sources != nullptr || !parameters.correctTones ? sources : &ownSources;
-  if (copied != nullptr)
-    new_sources(targetMap, copied);
-  fill(&parameters, indices, targetMap, corpusMap, copied, target, corpus, &work, tones);
+  if (copied == sources && sources != nullptr)
+    new_sources(targetMap->width, targetMap->height, sources);
+  else if (copied == &ownSources)
+    new_sources((guint)target.width, (guint)target.height, &ownSources);
+  fill(&parameters, indices, targetMap, corpusMap, copied,
+       copied == &ownSources ? target.origin : Coordinates{0, 0}, target, corpus, &work, tones);
   if (copied == &ownSources)
     free_map(&ownSources);
   stopPatchPool(work.pool);

@@ -229,7 +229,7 @@ void copy_band(guint task, void *data)
       memcpy(pixmap_index(step->targetMap, to) + 1, pixmap_index(step->corpusMap, from) + 1,
              step->indices->colorEndBip - 1u);
       if (step->sources != nullptr)
-        *coordmap_index(step->sources, to) = from;
+        *coordmap_index(step->sources, subtract_points(to, step->windows.sources)) = from;
     }
   }
 }

@@ -15,18 +15,21 @@
 gboolean voteField(PatchWork *work, const PatchPair *pair, const NNField *field, gboolean sharp,
                    guint64 units);
 
-// Where the corpus and target windows of level 0 lie in their maps.
+// Where the corpus and target windows of level 0 lie in their maps, and where the sources map
+// starts in the target map's cells: at its first cell when it is the caller's, of the target map's
+// size, at the target window when it is the fill's own, of the window's.
 struct PatchWindows {
   Coordinates target;
   Coordinates corpus;
+  Coordinates sources;
 };
 
 // The last step: every hole cell of level 0 takes the colour pixelels of the corpus cell that
 // its covering patches' matches put on it (always a usable one; see best_cell for which, and
 // blendSeams), copied from corpusMap into targetMap; nothing else of either map changes. FALSE,
 // with nothing copied, when the run was cancelled before it; once begun it is not interrupted, so
-// that a cancelled run leaves the target map untouched. sources (may be null), a coordmap of the
-// target map's size, receives the corpus position of every cell copied.
+// that a cancelled run leaves the target map untouched. sources (may be null), a coordmap placed
+// as windows.sources says, receives the corpus position of every cell copied.
 gboolean copyBestMatches(PatchWork *work, const PatchPair *pair, const NNField *field,
                          gboolean blendSeams, const TFormatIndices *indices, PatchWindows windows,
                          Map *targetMap, const Map *corpusMap, Map *sources, guint64 units);

@@ -40,7 +40,8 @@ const gint STEPS[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};
 Coordinates source_of(const ToneStep *step, gint x, gint y)
 {
   const Coordinates at = add_points(Coordinates{x, y}, step->windows.target);
-  const Coordinates from = *coordmap_index(const_cast<Map *>(step->sources), at);
+  const Coordinates from =
+      *coordmap_index(const_cast<Map *>(step->sources), subtract_points(at, step->windows.sources));
   g_assert(from.x >= 0);
   return subtract_points(from, step->windows.corpus);
 }
