@@ -190,9 +190,11 @@ int patchFillWithTones(TPatchFillParameters parameters, const TFormatIndices *in
   // A patch touching the hole reaches two radii beyond it, at every level down to the coarsest;
   // a source patch reaches one radius beyond the usable cells. A heal's target and corpus are one
   // layer: windows that start at multiples of the coarsest level's cell halve into cells over the
-  // same pixels, so that a pattern repeating in the layer repeats between their levels too.
+  // same pixels, so that a pattern repeating in the layer repeats between their levels too. A
+  // fill that wraps keeps its corpus window where it was: measured on the tiling bands, aligned it
+  // was worse on two of six (a smooth photograph's seam among them) and better on none by much.
   const guint coarsest = expectedCoarsestLevel(hole, holeCells, usableCells);
-  const gint align = 1 << coarsest;
+  const gint align = wrapX || wrapY ? 1 : 1 << coarsest;
   const Window target =
       grow_window(hole, (2 * MAX_PATCH_RADIUS) << coarsest, align, targetMap, wrapX, wrapY);
   const Window corpus = grow_window(usable, MAX_PATCH_RADIUS, align, corpusMap, FALSE, FALSE);
