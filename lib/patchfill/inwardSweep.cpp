@@ -62,7 +62,7 @@ void sweep_cell(const SweepStep *step, gsize i)
   const guint count = step->pair->channels->count;
   memcpy(target->pixels + i * count,
          source->pixels + cellIndex(source->width, best.x, best.y) * count,
-         step->pair->channels->colourCount);
+         step->pair->channels->appearanceCount);
 }
 
 void sweep_task(guint task, void *data)

@@ -160,7 +160,7 @@ void set_cell(const PeelStep *peel, gsize i, FieldCell best)
   const guint count = peel->pair->channels->count;
   memcpy(target->pixels + i * count,
          peel->pair->source->pixels + cellIndex(peel->pair->source->width, best.x, best.y) * count,
-         peel->pair->channels->colourCount);
+         peel->pair->channels->appearanceCount);
 }
 
 void fill_sampled(const PeelStep *peel, gsize i)

@@ -9,7 +9,6 @@
 #include "inwardSweep.h"
 #include "onionPeel.h"
 #include "patchDriver.h"
-#include "patchFeatures.h"
 #include "patchSearch.h"
 
 namespace
@@ -74,13 +73,6 @@ gboolean has_known_cell(const TargetLevel *target)
   return FALSE;
 }
 
-// The features of a level's hole after its colour has changed; always TRUE.
-gboolean refreshed(const PatchRun *run, guint level)
-{
-  targetFeatures(run->channels, &run->pyramid.target[level]);
-  return TRUE;
-}
-
 // The field of a level before its rounds: from the onion peel, or pasted pieces for a new
 // texture, at the coarsest level, inherited below; the hole then voted from it and the field
 // measured on the result.
@@ -102,18 +94,20 @@ gboolean start_level(PatchWork *work, const PatchRun *run, guint level, guint tr
     // Pasted pieces of the sample would keep their straight seams to the end where the sample
     // is mostly smooth: the patches across such a seam match each side about equally badly.
     randomField(source, step_key(level + MAX_PATCH_LEVELS * trial, 63, 0), field);
-    going = voteField(work, &pair, field, TRUE, units);
+    going = voteField(work, &pair, field, VOTE_COPIES, units);
   } else {
     inheritField(coarser, source, step_key(level + MAX_PATCH_LEVELS * trial, 63, 2), field);
-    going = voteField(work, &pair, field, FALSE, units) &&
+    going = voteField(work, &pair, field, VOTE_MEAN, units) &&
             (!has_known_cell(target) || sweepInwards(work, &pair, field, units));
   }
-  return going && refreshed(run, level) && measureField(work, &pair, field, units);
+  return going && measureField(work, &pair, field, units);
 }
 
-// Between rounds the hole takes the mean of its covering patches' votes: where they disagree
-// the mean is a blend that no one source patch matches, so the next search moves them towards
-// one another, while a copy would keep each cell's choice and the seams between them. Only the
+// Between rounds the hole takes the weighted mean of its covering patches' votes: where they
+// disagree the mean is a blend that no one source patch matches, so the next search moves them
+// towards one another, while a copy would keep each cell's choice and the seams between them.
+// The weights keep the blend to the patches that match about as well as the best: a plain mean
+// of every covering patch measured as a smooth, grainless fill of stochastic textures. Only the
 // last step copies.
 // The rounds of a level of a pyramid of levelCount levels.
 gboolean run_rounds(PatchWork *work, const PatchRun *run, guint level, guint levelCount,
@@ -131,7 +125,7 @@ gboolean run_rounds(PatchWork *work, const PatchRun *run, guint level, guint lev
                           step_key(level + MAX_PATCH_LEVELS * trial, round, pass), field, units);
     }
     if (going && round + 1 < plan.iterations)
-      going = voteField(work, &pair, field, FALSE, units) && refreshed(run, level) &&
+      going = voteField(work, &pair, field, VOTE_WEIGHTED_MEAN, units) &&
               measureField(work, &pair, field, units);
   }
   return going;

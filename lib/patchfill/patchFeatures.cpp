@@ -131,7 +131,12 @@ void computeFeatures(const PatchChannels *channels, guint8 *pixels, const guint8
 void targetFeatures(const PatchChannels *channels, const TargetLevel *level)
 {
   g_assert(channels->featureCount == 0 || (!level->wrapX && !level->wrapY));
-  computeFeatures(channels, level->pixels, level->role, level->width, level->height);
+  const gsize cells = (gsize)level->width * (gsize)level->height;
+  guint8 *known = g_new(guint8, cells);
+  for (gsize i = 0; i < cells; i++)
+    known[i] = level->role[i] == CELL_KNOWN;
+  computeFeatures(channels, level->pixels, known, level->width, level->height);
+  g_free(known);
 }
 
 void sourceFeatures(const PatchChannels *channels, const SourceLevel *level)
