@@ -1,8 +1,5 @@
 // The votes of the loop and the choice of the end, band by band on the workers.
-#include <algorithm>
-#include <cmath>
 #include <cstring>
-#include <vector>
 
 #include <glib.h>
 
@@ -17,8 +14,7 @@ struct VoteStep {
   const PatchPair *pair;
   const NNField *field;
   VoteKind kind;
-  const float *weights; // VOTE_WEIGHTED_MEAN's, per target cell: its patch's say in a mean
-  gboolean blendSeams;  // where the covering patches disagree, take the cell nearest their mean
+  gboolean blendSeams; // where the covering patches disagree, take the cell nearest their mean
   // The last step's: the maps and where the windows lie in them.
   const TFormatIndices *indices;
   PatchWindows windows;
@@ -169,37 +165,35 @@ void copy_best_cell(const VoteStep *step, gint x, gint y)
          step->pair->channels->appearanceCount);
 }
 
-// The appearance of the cell: the mean of the covering patches' cells, each weighing its patch's
-// weight (all the same in a plain mean). The features are voted as the colour is, not computed
-// from the mean colour: where the covering patches disagree their mean is smoother than any of
-// them, and features computed from it would have the next search look for smooth patches.
+// The appearance of the cell: the mean of the covering patches' cells. The features are voted as
+// the colour is, not computed from the mean colour: where the covering patches disagree their
+// mean is smoother than any of them, and features computed from it would call it flat.
 void vote_cell(const VoteStep *step, gint x, gint y)
 {
   const TargetLevel *target = step->pair->target;
   const SourceLevel *source = step->pair->source;
   const guint count = step->pair->channels->count;
   const guint voted = step->pair->channels->appearanceCount;
-  float sum[MAX_PATCH_CHANNELS] = {};
-  float total = 0;
+  guint sum[MAX_PATCH_CHANNELS] = {};
+  guint total = 0;
   const gint radius = target->radius;
   for (gint dy = -radius; dy <= radius; dy++) {
     for (gint dx = -radius; dx <= radius; dx++) {
       gsize patch, cell;
       if (!matched_cell(step, x, y, dx, dy, &patch, &cell))
         continue;
-      const float weight = step->weights != nullptr ? step->weights[patch] : 1.0f;
       for (guint c = 0; c < voted; c++)
-        sum[c] += weight * source->pixels[cell * count + c];
-      total += weight;
+        sum[c] += source->pixels[cell * count + c];
+      total++;
     }
   }
   guint8 *out = target->pixels + cellIndex(target->width, x, y) * count;
   if (total > 0) {
     for (guint c = 0; c < voted; c++)
-      out[c] = (guint8)MIN(255.0f, sum[c] / total + 0.5f);
+      out[c] = (guint8)((sum[c] + total / 2) / total);
     return;
   }
-  // No covering patch's cell is usable, or every one weighs nothing; the cell's own match is.
+  // No covering patch's cell is usable; the cell's own match is.
   const FieldCell own = step->field->cells[cellIndex(target->width, x, y)];
   memcpy(out, source->pixels + cellIndex(source->width, own.x, own.y) * count, voted);
 }
@@ -243,46 +237,13 @@ void copy_band(guint task, void *data)
   }
 }
 
-// The distance at this share of the field's, from low to high: a patch of about this distance
-// is one that matches as well as a usual patch does.
-constexpr double USUAL_SHARE = 0.75;
-// A patch's weight falls by e for every tenth of the usual distance that it lies further: a
-// patch much worse than its neighbours (across a seam, or matched to a plainer source) hardly
-// counts, where a plain mean blends its cells into the others' and takes the grain away.
-constexpr double WEIGHT_FALL = 10.0;
-
-// Per target cell, the weight of its patch in a weighted vote: exp(-WEIGHT_FALL * distance /
-// the usual distance). Measured distances only; the caller frees it.
-float *patch_weights(const NNField *field)
-{
-  const gsize cells = (gsize)field->width * (gsize)field->height;
-  std::vector<guint32> distances;
-  distances.reserve(field->activeCount);
-  for (gsize i = 0; i < cells; i++)
-    if (field->active[i])
-      distances.push_back(field->cells[i].distance);
-  float *weights = g_new(float, cells);
-  if (distances.empty())
-    return weights;
-  const gsize usual = (gsize)(USUAL_SHARE * (double)(distances.size() - 1));
-  std::nth_element(distances.begin(), distances.begin() + (std::ptrdiff_t)usual, distances.end());
-  const double fall = WEIGHT_FALL / MAX(1.0, (double)distances[usual]);
-  for (gsize i = 0; i < cells; i++)
-    if (field->active[i])
-      weights[i] = (float)std::exp(-fall * (double)field->cells[i].distance);
-  return weights;
-}
-
 } // namespace
 
 gboolean voteField(PatchWork *work, const PatchPair *pair, const NNField *field, VoteKind kind,
                    guint64 units)
 {
-  float *weights = kind == VOTE_WEIGHTED_MEAN ? patch_weights(field) : nullptr;
-  VoteStep step = {pair, field, kind, weights, FALSE, nullptr, {}, nullptr, nullptr, nullptr};
-  const gboolean done = runPatchTasks(work, fieldBandCount(field->height), vote_band, &step, units);
-  g_free(weights);
-  return done;
+  VoteStep step = {pair, field, kind, FALSE, nullptr, {}, nullptr, nullptr, nullptr};
+  return runPatchTasks(work, fieldBandCount(field->height), vote_band, &step, units);
 }
 
 gboolean copyBestMatches(PatchWork *work, const PatchPair *pair, const NNField *field,
@@ -295,7 +256,7 @@ gboolean copyBestMatches(PatchWork *work, const PatchPair *pair, const NNField *
   // the result.
   int never = 0;
   PatchWork uninterrupted = {work->pool, &never, work->progress};
-  VoteStep step = {pair,    field,   VOTE_COPIES, nullptr,   blendSeams,
-                   indices, windows, targetMap,   corpusMap, sources};
+  VoteStep step = {pair,    field,     VOTE_COPIES, blendSeams, indices,
+                   windows, targetMap, corpusMap,   sources};
   return runPatchTasks(&uninterrupted, fieldBandCount(field->height), copy_band, &step, units);
 }

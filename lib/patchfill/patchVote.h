@@ -9,14 +9,13 @@
 
 // How a vote makes a hole cell from the cells that its covering patches' matches put on it.
 enum VoteKind {
-  VOTE_COPIES,        // the cell they agree on, copied (see best_cell): free of blur
-  VOTE_MEAN,          // their plain mean: blends an inherited field, not yet measured, into a guess
-  VOTE_WEIGHTED_MEAN, // their mean, a patch weighing the less the worse it matches
+  VOTE_COPIES, // the cell they agree on, copied (see best_cell): real texture, free of blur
+  VOTE_MEAN,   // their mean: blends an inherited field, not yet measured, into a first guess
 };
 
 // Sets the appearance channels (colour and features) of every hole cell of pair->target from
-// the patches covering it, as kind says; a weighted vote needs the field's distances measured.
-// Map channels and other cells stay. FALSE when cancelled.
+// the patches covering it, as kind says. Map channels and other cells stay. FALSE when
+// cancelled.
 gboolean voteField(PatchWork *work, const PatchPair *pair, const NNField *field, VoteKind kind,
                    guint64 units);
 

@@ -198,6 +198,34 @@ TEST(PatchFill, holeInGrainKeepsTheGrain)
   }
 }
 
+// A flat sample crossed by a few dark lines one pixel wide, rendered at twice its size: every
+// quarter of the result holds lines, at least a third as many line cells as the sample has for
+// its area. A render that averages its patches keeps the flat and loses the lines.
+TEST(PatchFill, renderOfSparseLinesKeepsLinesEverywhere)
+{
+  const TFormatIndices indices = patch_rgb_indices();
+  Map sample = uniform_pixmap(64, 64, 4, 255);
+  gint lines = 0;
+  for (gint y = 0; y < 64; y++)
+    for (gint x = 0; x < 64; x++) {
+      const bool line = y == 21 || x == 40 || x == (y * 3) / 2 % 64;
+      put_rgb(&sample, x, y, line ? Rgb{40, 40, 50} : Rgb{150, 145, 140});
+      lines += line ? 1 : 0;
+    }
+  Map render = uniform_pixmap(128, 128, 4, 255);
+  ASSERT_EQ(fill(patch_parameters(), indices, &render, &sample), IMAGE_SYNTH_SUCCESS);
+  for (gint quarter = 0; quarter < 4; quarter++) {
+    const gint x0 = quarter % 2 * 64, y0 = quarter / 2 * 64;
+    gint dark = 0;
+    for (gint y = y0; y < y0 + 64; y++)
+      for (gint x = x0; x < x0 + 64; x++)
+        dark += pixmap_index(&render, Coordinates{x, y})[1] < 100 ? 1 : 0;
+    EXPECT_GE(3 * dark, lines) << "quarter " << quarter;
+  }
+  free_map(&render);
+  free_map(&sample);
+}
+
 // Random colours, partial selections, transparent and partly selected corpus cells, maps:
 // only the colour of selected cells changes, and each takes a usable corpus cell's colour.
 struct LayoutCase {
