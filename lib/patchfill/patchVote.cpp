@@ -124,12 +124,14 @@ guint nearest_mean_of(const VoteStep *step, gint x, gint y, const Say *says, gui
 // a region copied with one offset keeps a thin line whole, where each cell's own best patch may
 // be a cell off its neighbours'. Where no offset holds more than half of them in a fill that
 // continues known cells (step->blendSeams), as along a seam between two regions or a curved edge
-// that the offsets follow in steps, the cell whose colour is nearest their mean instead: the
-// blend that the rounds converged on, made of a real source cell, where the most common offset
-// cuts the edge into stairs. A new texture keeps the most common offset: its patches disagree
-// wherever pieces of the sample meet, and there the cell nearest the mean is the plainest one,
-// which measured as flat blots in renders. The cell's own patch, whose centre is always usable,
-// when no other offers a usable cell.
+// that the offsets follow in steps, the cell whose colour is nearest their mean instead: a real
+// source cell that blends the seam, where the most common offset cuts the edge into stairs. It
+// is the plainest of the cells offered, so it costs a seam some grain; measured on the heals,
+// the most common offset there too left more seams visible in textures than it gave grain (and
+// taking the mean only where the cells offered differ little, or are smooth, changed nothing).
+// A new texture keeps the most common offset: its patches disagree wherever pieces of the sample
+// meet, and there the cell nearest the mean measured as flat blots in renders. The cell's own
+// patch, whose centre is always usable, when no other offers a usable cell.
 Coordinates best_cell(const VoteStep *step, gint x, gint y)
 {
   const TargetLevel *target = step->pair->target;
