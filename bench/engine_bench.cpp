@@ -321,8 +321,8 @@ Measurement measure(const Case &c)
   const auto start = std::chrono::steady_clock::now();
   TPreparedData data;
   // The patch fill has no preparation of its own to time apart: all of it counts as synthesis.
-  const TPatchFillParameters patch = {FALSE, FALSE, in.parameters.mapWeight,
-                                      (unsigned)c.processors};
+  const TPatchFillParameters patch = {FALSE, FALSE, in.parameters.mapWeight, (unsigned)c.processors,
+                                      FALSE};
   int result =
       c.method == PATCH
           ? patchFill(patch, &in.indices, &in.target, &in.corpus, nullptr, nullptr, &cancel)

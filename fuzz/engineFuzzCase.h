@@ -269,9 +269,35 @@ inline uint32_t colour_key(const Pixelel *cell, guint colorEndBip)
   return key;
 }
 
+// What a patch fill with the tone step hands out: each filled cell's source and correction.
+struct Corrected {
+  Map sources;
+  float *tones;
+};
+
+// The colour a corrected cell must hold: its source's plus the correction, rounded and clamped.
+inline bool holds_corrected_source(const Case *c, const Corrected *corrected, size_t cell,
+                                   const uint8_t *now)
+{
+  const Coordinates at = {(gint)(cell % c->target.width), (gint)(cell / c->target.width)};
+  const Coordinates from = *coordmap_index(const_cast<Map *>(&corrected->sources), at);
+  if (from.x < 0 || !is_usable_corpus(c, pixmap_index(&c->corpus, from)))
+    return false;
+  const guint colours = c->indices.colorEndBip - 1u;
+  for (guint k = 0; k < colours; k++) {
+    const float value = std::nearbyint(pixmap_index(&c->corpus, from)[1 + k] +
+                                       corrected->tones[cell * colours + k]);
+    if (now[1 + k] != (uint8_t)std::clamp(value, 0.0f, 255.0f))
+      return false;
+  }
+  return true;
+}
+
 // After a success: only colour pixelels of selected cells changed, and each changed cell
-// holds the colour of a usable corpus cell: fully selected and not transparent.
-inline bool check_success(const Case *c, const std::vector<uint8_t> &before, std::string *why)
+// holds the colour of a usable corpus cell: fully selected and not transparent; with the tone
+// step (corrected not null), that colour plus the cell's correction.
+inline bool check_success(const Case *c, const std::vector<uint8_t> &before,
+                          const Corrected *corrected, std::string *why)
 {
   const guint depth = c->target.depth;
   const guint colorEnd = c->indices.colorEndBip;
@@ -292,8 +318,12 @@ inline bool check_success(const Case *c, const std::vector<uint8_t> &before, std
       *why = "cell " + std::to_string(cell) + " changed outside the selected colour pixelels";
       return false;
     }
-    if (!sources.count(colour_key(now, colorEnd))) {
+    if (corrected == nullptr && !sources.count(colour_key(now, colorEnd))) {
       *why = "cell " + std::to_string(cell) + " holds a colour no source corpus cell has";
+      return false;
+    }
+    if (corrected != nullptr && !holds_corrected_source(c, corrected, cell, now)) {
+      *why = "cell " + std::to_string(cell) + " is not its source corrected";
       return false;
     }
   }
@@ -302,11 +332,11 @@ inline bool check_success(const Case *c, const std::vector<uint8_t> &before, std
 
 // The promises every call keeps, whatever the method: the corpus as it was, the progress
 // rules, a failure that changes nothing and reports nothing, and a success that changes only
-// selected colour to usable corpus colours.
+// selected colour to usable corpus colours, corrected where corrected is not null.
 inline bool check_call(const Case *c, const char *method, int result, int expected,
                        const std::vector<uint8_t> &targetBefore,
                        const std::vector<uint8_t> &corpusBefore, const ProgressLog &log,
-                       std::string *why)
+                       const Corrected *corrected, std::string *why)
 {
   const std::string name = method;
   if (result != expected) {
@@ -329,7 +359,7 @@ inline bool check_call(const Case *c, const char *method, int result, int expect
     *why = name + ": progress reported on a failure";
     return false;
   }
-  if (result == IMAGE_SYNTH_SUCCESS && !check_success(c, targetBefore, why)) {
+  if (result == IMAGE_SYNTH_SUCCESS && !check_success(c, targetBefore, corrected, why)) {
     *why = name + ": " + *why;
     return false;
   }
@@ -343,21 +373,30 @@ inline void restore(Map *map, const std::vector<uint8_t> &bytes)
 }
 
 // The patch fill on the case's maps, with the case's tiling, map weight and cancel mode, on a
-// thread count the sizes choose; without cancelling, also on one thread, which must give the
-// same bytes.
+// thread count the sizes choose, and with the tone step in every other case by their sizes;
+// without cancelling, also on one thread, which must give the same bytes.
 inline bool run_patch_case(Case *c, const std::vector<uint8_t> &targetBefore,
                            const std::vector<uint8_t> &corpusBefore, std::string *why)
 {
   const guint threads = (c->target.width + c->corpus.height) % 8 + 2;
+  const int tones = (c->target.width * 3 + c->target.height + c->corpus.width) % 2;
   const TPatchFillParameters parameters = {c->parameters.isMakeSeamlesslyTileableHorizontally,
                                            c->parameters.isMakeSeamlesslyTileableVertically,
-                                           c->parameters.mapWeight, threads};
+                                           c->parameters.mapWeight, threads, tones};
   int cancelFlag = c->cancelMode == 1;
   ProgressLog log{g_thread_self(), &cancelFlag, c->cancelMode, {0}, {0}, {0}, {false}, {}};
+  Corrected corrected = {};
   const int result =
-      patchFill(parameters, &c->indices, &c->target, &c->corpus, on_progress, &log, &cancelFlag);
-  if (!check_call(c, "patchFill", result, expected_patch_result(c), targetBefore, corpusBefore, log,
-                  why))
+      patchFillWithTones(parameters, &c->indices, &c->target, &c->corpus, on_progress, &log,
+                         &cancelFlag, tones ? &corrected.sources : nullptr, &corrected.tones);
+  // Cancelled before the copy, nothing was corrected.
+  const bool ok =
+      check_call(c, "patchFill", result, expected_patch_result(c), targetBefore, corpusBefore, log,
+                 corrected.tones != nullptr ? &corrected : nullptr, why);
+  if (tones && result == IMAGE_SYNTH_SUCCESS)
+    free_map(&corrected.sources);
+  g_free(corrected.tones);
+  if (!ok)
     return false;
   if (c->cancelMode != 0 || result != IMAGE_SYNTH_SUCCESS)
     return true;
@@ -386,8 +425,8 @@ inline bool run_case(const uint8_t *data, size_t size, std::string *why)
   ProgressLog log{g_thread_self(), &cancelFlag, c.cancelMode, {0}, {0}, {0}, {false}, {}};
   const int result =
       engine(c.parameters, &c.indices, &c.target, &c.corpus, on_progress, &log, &cancelFlag);
-  bool ok =
-      check_call(&c, "engine", result, expected_result(&c), targetBefore, corpusBefore, log, why);
+  bool ok = check_call(&c, "engine", result, expected_result(&c), targetBefore, corpusBefore, log,
+                       nullptr, why);
   if (ok) {
     restore(&c.target, targetBefore);
     ok = run_patch_case(&c, targetBefore, corpusBefore, why);

@@ -8,6 +8,8 @@
 #include "engineCells.h"
 #include "enginePrepare.h"
 #include "mapIndex.h"
+#include "memoryNeed.h"
+#include "orderTarget.h"
 #include "synthesisRun.h"
 #include "synthesize.h"
 
@@ -21,10 +23,17 @@ static void append_point(pointVector points, Coordinates point)
   g_array_append_vals(points, &point, 1);
 }
 
-static guint count_selected_target(Map *targetMap)
+// A null flag is never set.
+static gboolean cancelled(int *cancelFlag)
+{
+  return cancelFlag != nullptr && isCancelRequested(cancelFlag);
+}
+
+// The rows of a large target take seconds to read: the cancel flag is looked at on every row.
+static guint count_selected_target(Map *targetMap, int *cancelFlag)
 {
   guint count = 0;
-  for (gint y = 0; y < (gint)targetMap->height; y++)
+  for (gint y = 0; y < (gint)targetMap->height && !cancelled(cancelFlag); y++)
     for (gint x = 0; x < (gint)targetMap->width; x++)
       count += isSelectedTarget(Coordinates{x, y}, targetMap) ? 1 : 0;
   return count;
@@ -49,12 +58,12 @@ static void prepare_row(gboolean is_use_context, TFormatIndices *indices, Map *t
 }
 
 void prepareTargetPoints(gboolean is_use_context, TFormatIndices *indices, Map *targetMap,
-                         Map *hasValueMap, pointVector *targetPoints)
+                         Map *hasValueMap, pointVector *targetPoints, int *cancelFlag)
 {
   // Counted first so that appending never reallocates.
-  *targetPoints = new_point_vector(count_selected_target(targetMap));
+  *targetPoints = new_point_vector(count_selected_target(targetMap, cancelFlag));
   prepareHasValue(targetMap, hasValueMap);
-  for (gint y = 0; y < (gint)targetMap->height; y++)
+  for (gint y = 0; y < (gint)targetMap->height && !cancelled(cancelFlag); y++)
     prepare_row(is_use_context, indices, targetMap, hasValueMap, y, *targetPoints);
 }
 
@@ -66,12 +75,12 @@ void prepareHasValue(Map *targetMap, Map *hasValueMap)
 }
 
 // Only the target points ever get a source, so the map need not reach beyond them.
-void prepare_target_sources(pointVector targetPoints, TSourceMap *sourceOfMap)
+void prepare_target_sources(pointVector targetPoints, TSourceMap *sourceOfMap, int *cancelFlag)
 {
   const Bounds box = get_bounds(targetPoints, targetPoints->len);
   sourceOfMap->origin = Coordinates{box.ulx, box.uly};
   new_coordmap(&sourceOfMap->cells, (guint)(box.lrx - box.ulx + 1), (guint)(box.lry - box.uly + 1));
-  for (gint y = box.uly; y <= box.lry; y++)
+  for (gint y = box.uly; y <= box.lry && !cancelled(cancelFlag); y++)
     for (gint x = box.ulx; x <= box.lrx; x++)
       setSourceOf(Coordinates{x, y}, null_coords, sourceOfMap);
 }
@@ -99,18 +108,27 @@ static void free_corpus_data(TPreparedData *data)
 }
 
 int prepareEngineData(const TImageSynthParameters *parameters, TFormatIndices *indices,
-                      Map *targetMap, Map *corpusMap, TPreparedData *data)
+                      Map *targetMap, Map *corpusMap, TPreparedData *data, int *cancelFlag)
 {
   if (parameters->patchSize > MAX_PATCH_NEIGHBORS)
     return IMAGE_SYNTH_ERROR_PATCH_SIZE_EXCEEDED;
   prepareTargetPoints(parameters->matchContextType != 0, indices, targetMap, &data->hasValueMap,
-                      &data->targetPoints);
+                      &data->targetPoints, cancelFlag);
+  if (cancelled(cancelFlag)) {
+    free_target_data(data);
+    return PREPARATION_CANCELLED;
+  }
   if (data->targetPoints->len == 0) {
     free_target_data(data);
     return IMAGE_SYNTH_ERROR_EMPTY_TARGET;
   }
-  prepare_target_sources(data->targetPoints, &data->sourceOfMap);
+  prepare_target_sources(data->targetPoints, &data->sourceOfMap, cancelFlag);
   prepareCorpusRuns(indices, corpusMap, &data->corpusPoints);
+  if (cancelled(cancelFlag)) {
+    free_corpus_data(data);
+    free_target_data(data);
+    return PREPARATION_CANCELLED;
+  }
   if (data->corpusPoints.count == 0) {
     free_corpus_data(data);
     free_target_data(data);
@@ -137,12 +155,56 @@ static void copy_sources(TSourceMap *sourceOfMap, Map *targetMap, Map *sources)
       *coordmap_index(sources, Coordinates{x, y}) = getSourceOf(Coordinates{x, y}, sourceOfMap);
 }
 
+// The verdict of the checks that a cancelled preparation did not finish, in the order the
+// preparation and the fill order make them: a cancel stops the work, never the refusal of a
+// call that cannot be done. Each scan ends at the first cell that passes.
+static int unfinished_checks(const TImageSynthParameters *parameters, TFormatIndices *indices,
+                             Map *targetMap, Map *corpusMap)
+{
+  const auto any = [](Map *map, auto test) -> gboolean {
+    for (gint y = 0; y < (gint)map->height; y++)
+      for (gint x = 0; x < (gint)map->width; x++)
+        if (test(Coordinates{x, y}))
+          return TRUE;
+    return FALSE;
+  };
+  if (!any(targetMap, [&](Coordinates at) { return isSelectedTarget(at, targetMap); }))
+    return IMAGE_SYNTH_ERROR_EMPTY_TARGET;
+  if (!any(corpusMap, [&](Coordinates at) { return isUsableCorpus(at, indices, corpusMap); }))
+    return IMAGE_SYNTH_ERROR_EMPTY_CORPUS;
+  if ((guint)parameters->matchContextType > MAX_MATCH_CONTEXT_TYPE)
+    return IMAGE_SYNTH_ERROR_MATCH_CONTEXT_TYPE_RANGE;
+  return IMAGE_SYNTH_SUCCESS;
+}
+
+static void no_sources(Map *targetMap, Map *sources)
+{
+  new_coordmap(sources, targetMap->width, targetMap->height);
+  for (gint y = 0; y < (gint)targetMap->height; y++)
+    for (gint x = 0; x < (gint)targetMap->width; x++)
+      *coordmap_index(sources, Coordinates{x, y}) = null_coords;
+}
+
 static int run_engine(TImageSynthParameters parameters, TFormatIndices *indices, Map *targetMap,
                       Map *corpusMap, void (*progressCallback)(int, void *), void *contextInfo,
                       int *cancelFlag, Map *sources)
 {
+  // A neighbourhood that is too large is refused first, as the preparation refuses it.
+  if (parameters.patchSize <= MAX_PATCH_NEIGHBORS &&
+      !memoryCanHold(pixelMethodMemoryNeed(targetMap, corpusMap, parameters.matchContextType,
+                                           sources != nullptr),
+                     SYNTH_THREAD_COUNT))
+    return IMAGE_SYNTH_ERROR_OUT_OF_MEMORY;
   TPreparedData data;
-  int result = prepareEngineData(&parameters, indices, targetMap, corpusMap, &data);
+  int result = prepareEngineData(&parameters, indices, targetMap, corpusMap, &data, cancelFlag);
+  if (result == PREPARATION_CANCELLED) {
+    // Stopped before any pixel changed, as a cancel may: a success without sources, unless the
+    // call could not have been done.
+    result = unfinished_checks(&parameters, indices, targetMap, corpusMap);
+    if (result == IMAGE_SYNTH_SUCCESS && sources != nullptr)
+      no_sources(targetMap, sources);
+    return result;
+  }
   if (result != IMAGE_SYNTH_SUCCESS)
     return result;
   result = synthesisRun(parameters, indices, targetMap, corpusMap, &data, progressCallback,

@@ -12,9 +12,11 @@
 // receives whole percentages and contextInfo, on a worker thread only. A non-zero *cancelFlag
 // asks the workers to stop: set it from any thread with g_atomic_int_set; every worker stops
 // at its next target point, no further pass starts, and the result is still
-// IMAGE_SYNTH_SUCCESS. Returns an ImageSynthError: 0, 3, 4, 5 or 6; on any failure the
-// target map is unchanged. Not re-entrant: one call per process at a time. Everything the call
-// allocates is freed before it returns.
+// IMAGE_SYNTH_SUCCESS. Set during the preparation or the random fill order, it ends them within a
+// few rows, before any pixel changes; a call that cannot be done is refused all the same. Returns
+// an ImageSynthError: 0, 3, 4, 5, 6 or 7 (the call would need more memory than the process can be
+// given, checked before any work); on any failure the target map is unchanged. Not re-entrant: one
+// call per process at a time. Everything the call allocates is freed before it returns.
 int engine(TImageSynthParameters parameters, TFormatIndices *indices, Map *targetMap,
            Map *corpusMap, void (*progressCallback)(int, void *), void *contextInfo,
            int *cancelFlag);

@@ -9,4 +9,7 @@ enum ImageSynthError {
   IMAGE_SYNTH_ERROR_MATCH_CONTEXT_TYPE_RANGE = 4,
   IMAGE_SYNTH_ERROR_EMPTY_TARGET = 5,
   IMAGE_SYNTH_ERROR_EMPTY_CORPUS = 6,
+  // The call would need more memory than the process can be given (memoryNeed.h); nothing
+  // was done.
+  IMAGE_SYNTH_ERROR_OUT_OF_MEMORY = 7,
 };

@@ -5,6 +5,9 @@
 #include "brushfire.h"
 #include "engineTypes.h"
 #include "orderTarget.h"
+#include "synthesize.h"
+
+constexpr guint CANCEL_CHECK_PERIOD = 1 << 14;
 
 // Keys in 64 bits, so that offsets beyond 46340 cannot overflow into a wrong order.
 static gint64 horizontal_key(const void *p)
@@ -19,12 +22,13 @@ static gint64 vertical_key(const void *p)
   return y * y;
 }
 
-static void order_for_context_type(guint matchContextType, pointVector targetPoints, GRand *prng)
+static void order_for_context_type(guint matchContextType, pointVector targetPoints, GRand *prng,
+                                   int *cancelFlag)
 {
   switch (matchContextType) {
   case 0:
   case 1:
-    orderTargetPointsRandom(targetPoints, prng);
+    orderTargetPointsRandom(targetPoints, prng, cancelFlag);
     return;
   case 2:
     orderTargetPointsRandomBrushfire(moreInward, targetPoints, prng);
@@ -51,21 +55,26 @@ static void order_for_context_type(guint matchContextType, pointVector targetPoi
   g_assert_not_reached();
 }
 
-int orderTargetPoints(TImageSynthParameters *parameters, pointVector targetPoints, GRand *prng)
+int orderTargetPoints(TImageSynthParameters *parameters, pointVector targetPoints, GRand *prng,
+                      int *cancelFlag)
 {
   const guint matchContextType = (guint)parameters->matchContextType;
   if (matchContextType > MAX_MATCH_CONTEXT_TYPE)
     return IMAGE_SYNTH_ERROR_MATCH_CONTEXT_TYPE_RANGE;
-  order_for_context_type(matchContextType, targetPoints, prng);
+  order_for_context_type(matchContextType, targetPoints, prng, cancelFlag);
   return IMAGE_SYNTH_SUCCESS;
 }
 
-// Not Fisher-Yates: every partner is drawn from the whole list, one draw per position.
-void orderTargetPointsRandom(pointVector targetPoints, GRand *prng)
+// Not Fisher-Yates: every partner is drawn from the whole list, one draw per position. The
+// swaps of a large target miss the cache and take seconds, so the cancel flag is looked at
+// every few thousand of them.
+void orderTargetPointsRandom(pointVector targetPoints, GRand *prng, int *cancelFlag)
 {
   const guint n = targetPoints->len;
   g_assert(n <= (guint)G_MAXINT32);
   for (guint i = 0; i < n; i++) {
+    if (i % CANCEL_CHECK_PERIOD == 0 && cancelFlag != nullptr && isCancelRequested(cancelFlag))
+      return;
     const guint j = (guint)g_rand_int_range(prng, 0, (gint32)n);
     swap_vector_elements(targetPoints, n, i, j);
   }

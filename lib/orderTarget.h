@@ -15,11 +15,14 @@ constexpr guint MAX_MATCH_CONTEXT_TYPE = 8;
 // centre. Draws from prng only through g_rand_int_range, so that one seed gives one order on
 // every machine. Returns IMAGE_SYNTH_SUCCESS, or IMAGE_SYNTH_ERROR_MATCH_CONTEXT_TYPE_RANGE
 // for any other value, with the list and prng untouched. Reads no other setting; calling
-// thread only.
-int orderTargetPoints(TImageSynthParameters *parameters, pointVector targetPoints, GRand *prng);
+// thread only. A non-null cancelFlag, once set, stops the random order where it is: the list
+// is still a permutation, of no use but to be dropped.
+int orderTargetPoints(TImageSynthParameters *parameters, pointVector targetPoints, GRand *prng,
+                      int *cancelFlag = nullptr);
 
-// Swaps each position i in turn with a partner drawn from the whole list.
-void orderTargetPointsRandom(pointVector targetPoints, GRand *prng);
+// Swaps each position i in turn with a partner drawn from the whole list, until a non-null
+// cancelFlag is set.
+void orderTargetPointsRandom(pointVector targetPoints, GRand *prng, int *cancelFlag = nullptr);
 
 // Order Coordinates offsets by x^2 (horizontal) or y^2 (vertical): smallest first (less) or
 // largest first (more). Equal keys: less never says "before", more always does.

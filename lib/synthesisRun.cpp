@@ -22,7 +22,7 @@ int synthesisRun(TImageSynthParameters parameters, TFormatIndices *indices, Map 
   quantizeMetricFuncs((gfloat)parameters.sensitivityToOutliers, (gfloat)parameters.mapWeight,
                       corpusTargetMetric, mapMetric);
   GRand *prng = g_rand_new_with_seed(SYNTHESIS_SEED);
-  const int result = orderTargetPoints(&parameters, data->targetPoints, prng);
+  const int result = orderTargetPoints(&parameters, data->targetPoints, prng, cancelFlag);
   if (result == IMAGE_SYNTH_SUCCESS) {
     TRecentProber recentProberMap;
     prepareRecentProber(corpusMap, &recentProberMap);

@@ -6,27 +6,44 @@
 namespace
 {
 
-// Marks every cell within a patch radius (either axis) of a hole cell, wrapping where the
-// target wraps.
-void mark_active(const TargetLevel *target, NNField *field)
+// The cells of each row within a patch radius across of a hole cell of the row, wrapping where
+// the target wraps.
+void mark_across(const TargetLevel *target, guint8 *across)
 {
-  field->activeCount = 0;
   for (gint y = 0; y < target->height; y++) {
     for (gint x = 0; x < target->width; x++) {
       if (target->role[cellIndex(target->width, x, y)] != CELL_HOLE)
         continue;
-      for (gint dy = -target->radius; dy <= target->radius; dy++) {
-        gint ny = y + dy;
-        if (!wrapCoordinate(&ny, target->height, target->wrapY))
-          continue;
-        for (gint dx = -target->radius; dx <= target->radius; dx++) {
-          gint nx = x + dx;
-          if (wrapCoordinate(&nx, target->width, target->wrapX))
-            field->active[cellIndex(target->width, nx, ny)] = 1;
-        }
+      for (gint dx = -target->radius; dx <= target->radius; dx++) {
+        gint nx = x + dx;
+        if (wrapCoordinate(&nx, target->width, target->wrapX))
+          across[cellIndex(target->width, nx, y)] = 1;
       }
     }
   }
+}
+
+// Marks every cell within a patch radius (either axis) of a hole cell, wrapping where the
+// target wraps: the marks across each row, spread down the columns a whole row at a time, which
+// on a large fill costs a fraction of marking each hole cell's square.
+void mark_active(const TargetLevel *target, NNField *field)
+{
+  const gsize width = (gsize)target->width;
+  guint8 *across = g_new0(guint8, width * (gsize)target->height);
+  mark_across(target, across);
+  field->activeCount = 0;
+  for (gint y = 0; y < target->height; y++) {
+    const guint8 *row = across + cellIndex(target->width, 0, y);
+    for (gint dy = -target->radius; dy <= target->radius; dy++) {
+      gint ny = y + dy;
+      if (!wrapCoordinate(&ny, target->height, target->wrapY))
+        continue;
+      guint8 *marks = field->active + cellIndex(target->width, 0, ny);
+      for (gsize x = 0; x < width; x++)
+        marks[x] |= row[x];
+    }
+  }
+  g_free(across);
   const gsize cells = (gsize)target->width * (gsize)target->height;
   for (gsize i = 0; i < cells; i++)
     field->activeCount += field->active[i];

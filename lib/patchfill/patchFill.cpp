@@ -1,12 +1,16 @@
 // The patch fill's entry: checks the maps, chooses the windows of the target and corpus that
 // the fill can reach, builds the levels and runs the coarse-to-fine loop on the workers.
+#include <cstring>
+
 #include <glib.h>
 
 #include "engineCells.h"
 #include "mapIndex.h"
+#include "memoryNeed.h"
 #include "patchDriver.h"
 #include "patchFeatures.h"
 #include "patchFill.h"
+#include "toneCorrection.h"
 
 namespace
 {
@@ -73,9 +77,33 @@ gboolean wants_features(const TFormatIndices *indices, const Map *targetMap, Win
   return FALSE;
 }
 
-// The fill proper, on checked maps and their windows.
+// The tone step on a run whose copy is made: the correction of the window's hole cells added to
+// targetMap and, when tones is not null, handed out in a new array of the target map's cells.
+void correct_tones(PatchWork *work, const PatchRun *run, const Map *targetMap, float **tones)
+{
+  const TargetLevel *level = &run->pyramid.target[0];
+  const guint colours = run->channels->colourCount;
+  gfloat *window = g_new0(gfloat, (gsize)level->width * level->height * colours);
+  solveTones(work, level, &run->pyramid.source[0], run->channels, run->windows, run->sources,
+             window);
+  applyTones(work, level, run->channels, run->windows, window, run->targetMap,
+             (guint64)level->width * (guint64)level->height);
+  if (tones != nullptr) {
+    *tones = g_new0(gfloat, (gsize)targetMap->width * targetMap->height * colours);
+    for (gint y = 0; y < level->height; y++)
+      memcpy(*tones +
+                 ((gsize)(run->windows.target.y + y) * targetMap->width + run->windows.target.x) *
+                     colours,
+             window + (gsize)y * level->width * colours, sizeof(gfloat) * level->width * colours);
+  }
+  g_free(window);
+}
+
+// The fill proper, on checked maps and their windows; sources is not null when the tones are
+// corrected.
 void fill(const TPatchFillParameters *parameters, const TFormatIndices *indices, Map *targetMap,
-          const Map *corpusMap, Map *sources, Window target, Window corpus, PatchWork *work)
+          const Map *corpusMap, Map *sources, Window target, Window corpus, PatchWork *work,
+          float **tones)
 {
   PatchChannels channels;
   preparePatchChannels(indices, parameters->mapWeight,
@@ -90,13 +118,19 @@ void fill(const TPatchFillParameters *parameters, const TFormatIndices *indices,
                      parameters->isMakeSeamlesslyTileableVertically != 0, &run.pyramid.target[0]);
   sourceLevelFromMap(indices, &channels, corpusMap, corpus.origin, corpus.width, corpus.height,
                      run.pyramid.target[0].radius, &run.pyramid.source[0]);
-  buildPyramid(&channels, &run.pyramid);
-  for (guint level = 0; level < run.pyramid.levelCount; level++) {
+  // The steps before the workers' first are long on a large fill: each looks at the cancel
+  // flag first, and a cancelled fill drops what was built.
+  buildPyramid(&channels, &run.pyramid, work);
+  for (guint level = 0; level < run.pyramid.levelCount && !patchCancelled(work); level++) {
     sourceFeatures(&channels, &run.pyramid.source[level]);
     targetFeatures(&channels, &run.pyramid.target[level]);
   }
-  work->progress->total = patchRunUnits(&run.pyramid);
-  runPatchLevels(work, &run);
+  if (!patchCancelled(work)) {
+    work->progress->total = patchRunUnits(&run.pyramid) +
+                            (parameters->correctTones ? (guint64)target.width * target.height : 0);
+    if (runPatchLevels(work, &run) && parameters->correctTones)
+      correct_tones(work, &run, targetMap, tones);
+  }
   freePyramid(&run.pyramid);
 }
 
@@ -124,6 +158,16 @@ int patchFillWithSources(TPatchFillParameters parameters, const TFormatIndices *
                          void (*progressCallback)(int, void *), void *contextInfo, int *cancelFlag,
                          Map *sources)
 {
+  return patchFillWithTones(parameters, indices, targetMap, corpusMap, progressCallback,
+                            contextInfo, cancelFlag, sources, nullptr);
+}
+
+int patchFillWithTones(TPatchFillParameters parameters, const TFormatIndices *indices,
+                       Map *targetMap, const Map *corpusMap, void (*progressCallback)(int, void *),
+                       void *contextInfo, int *cancelFlag, Map *sources, float **tones)
+{
+  if (tones != nullptr)
+    *tones = nullptr;
   const gboolean wrapX = parameters.isMakeSeamlesslyTileableHorizontally != 0;
   const gboolean wrapY = parameters.isMakeSeamlesslyTileableVertically != 0;
   Bounds hole, usable;
@@ -138,12 +182,29 @@ int patchFillWithSources(TPatchFillParameters parameters, const TFormatIndices *
   // the usable cells.
   const Window target = grow_window(hole, 2 * MAX_PATCH_RADIUS, targetMap, wrapX, wrapY);
   const Window corpus = grow_window(usable, MAX_PATCH_RADIUS, corpusMap, FALSE, FALSE);
+  const guint64 need =
+      patchFillMemoryNeed((guint64)target.width * (guint64)target.height,
+                          (guint64)corpus.width * (guint64)corpus.height,
+                          sources != nullptr ? (guint64)targetMap->width * targetMap->height : 0);
+  const guint64 toneNeed =
+      parameters.correctTones
+          ? toneMemoryNeed((guint64)target.width * (guint64)target.height, indices->img_match_bpp,
+                           (guint64)targetMap->width * targetMap->height)
+          : 0;
+  if (!memoryCanHold(need > G_MAXUINT64 - toneNeed ? G_MAXUINT64 : need + toneNeed,
+                     thread_count(&parameters)))
+    return IMAGE_SYNTH_ERROR_OUT_OF_MEMORY;
   PatchProgress progress;
   initPatchProgress(&progress, 0, progressCallback, contextInfo);
   PatchWork work = {startPatchPool(thread_count(&parameters)), cancelFlag, &progress};
-  if (sources != nullptr)
-    new_sources(targetMap, sources);
-  fill(&parameters, indices, targetMap, corpusMap, sources, target, corpus, &work);
+  // The tone step needs every copied cell's source.
+  Map ownSources = {};
+  Map *copied = sources != nullptr || !parameters.correctTones ? sources : &ownSources;
+  if (copied != nullptr)
+    new_sources(targetMap, copied);
+  fill(&parameters, indices, targetMap, corpusMap, copied, target, corpus, &work, tones);
+  if (copied == &ownSources)
+    free_map(&ownSources);
   stopPatchPool(work.pool);
   clearPatchProgress(&progress);
   return IMAGE_SYNTH_SUCCESS;

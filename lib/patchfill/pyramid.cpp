@@ -163,10 +163,10 @@ gint holeDepth(const TargetLevel *level)
   return unreached ? G_MAXINT : deepest;
 }
 
-void buildPyramid(const PatchChannels *channels, PatchPyramid *pyramid)
+void buildPyramid(const PatchChannels *channels, PatchPyramid *pyramid, const PatchWork *work)
 {
   pyramid->levelCount = 1;
-  while (pyramid->levelCount < MAX_PATCH_LEVELS) {
+  while (pyramid->levelCount < MAX_PATCH_LEVELS && !patchCancelled(work)) {
     const guint fine = pyramid->levelCount - 1;
     SourceLevel halved;
     halve_source(channels, &pyramid->source[fine], &halved);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "patchLevel.h"
+#include "patchWorkers.h"
 
 constexpr guint MAX_PATCH_LEVELS = 10;
 
@@ -16,8 +17,9 @@ struct PatchPyramid {
 // Builds the coarser levels below pyramid->target[0] and source[0], which the caller has made.
 // A level is added only while the hole is still more than a few patches deep and the halved
 // source still holds whole patches to match, so a thin source or a small hole gets fewer
-// levels, down to the one level it starts with.
-void buildPyramid(const PatchChannels *channels, PatchPyramid *pyramid);
+// levels, down to the one level it starts with. Once the work is cancelled it adds no more
+// levels; the caller then drops the pyramid.
+void buildPyramid(const PatchChannels *channels, PatchPyramid *pyramid, const PatchWork *work);
 void freePyramid(PatchPyramid *pyramid);
 
 // The largest distance, in cells, from a hole cell to the nearest known cell (8-connected

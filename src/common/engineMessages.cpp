@@ -13,6 +13,9 @@ const char *texloom_engine_failure_message(int result)
               "layer?");
   case IMAGE_SYNTH_ERROR_PATCH_SIZE_EXCEEDED:
     return N_("The neighbourhood size (neighbourhood) must lie between 0 and 64.");
+  case IMAGE_SYNTH_ERROR_OUT_OF_MEMORY:
+    return N_("There is not enough memory for this job: select a smaller area, or work on a "
+              "smaller image.");
   case IMAGE_SYNTH_ERROR_MATCH_CONTEXT_TYPE_RANGE:
     return N_("The context type (use_context) must lie between 0 and 8.");
   default:

@@ -8,7 +8,10 @@
 
 #include "engine.h"
 #include "mapIndex.h"
+#include "memoryNeed.h"
+#include "orderTarget.h"
 #include "patchFill.h"
+#include "synthesize.h"
 
 const char *const filter_method_choices[2] = {N_("pixel by pixel"),
                                               N_("patch by patch (keeps structure)")};
@@ -45,7 +48,7 @@ static void pixmap_colours_to_layer(const Map *pixmap, MethodLayer *layer)
 }
 
 int run_patch_method(MethodLayer *target, const MethodLayer *corpus, gboolean tileable,
-                     void (*progress)(int, void *), void *context)
+                     gboolean correct_tones, void (*progress)(int, void *), void *context)
 {
   const gint colours = target->bpp - (target->alpha ? 1 : 0);
   g_assert(colours == corpus->bpp - (corpus->alpha ? 1 : 0));
@@ -54,7 +57,7 @@ int run_patch_method(MethodLayer *target, const MethodLayer *corpus, gboolean ti
   Map targetMap, corpusMap;
   layer_to_pixmap(target, &indices, &targetMap);
   layer_to_pixmap(corpus, &indices, &corpusMap);
-  const TPatchFillParameters parameters = {tileable, tileable, 0.0, 0};
+  const TPatchFillParameters parameters = {tileable, tileable, 0.0, 0, correct_tones};
   int never = 0;
   const int result =
       patchFill(parameters, &indices, &targetMap, &corpusMap, progress, context, &never);
@@ -65,15 +68,41 @@ int run_patch_method(MethodLayer *target, const MethodLayer *corpus, gboolean ti
   return result;
 }
 
-int run_method_with_sources(FilterMethod method, TImageSynthParameters parameters,
-                            TFormatIndices *indices, Map *target, Map *corpus,
-                            void (*progress)(int, void *), void *context, int *cancel, Map *sources)
+int run_method_with_sources(FilterMethod method, gboolean correct_tones,
+                            TImageSynthParameters parameters, TFormatIndices *indices, Map *target,
+                            Map *corpus, void (*progress)(int, void *), void *context, int *cancel,
+                            Map *sources, float **tones)
 {
+  *tones = nullptr;
   if (method == FILTER_METHOD_PIXEL)
     return engineWithSources(parameters, indices, target, corpus, progress, context, cancel,
                              sources);
   const TPatchFillParameters patch = {parameters.isMakeSeamlesslyTileableHorizontally,
                                       parameters.isMakeSeamlesslyTileableVertically,
-                                      parameters.mapWeight, 0};
-  return patchFillWithSources(patch, indices, target, corpus, progress, context, cancel, sources);
+                                      parameters.mapWeight, 0, correct_tones};
+  return patchFillWithTones(patch, indices, target, corpus, progress, context, cancel, sources,
+                            tones);
+}
+
+// A host holds per pixel of each drawable an 8-bit copy with its selection and map (up to 8
+// bytes) and, writing the result back, the pixels of both at their own precision (up to 16 bytes
+// each) and the selection as a float.
+constexpr guint64 HOST_BYTES_PER_PIXEL = 8 + 2 * 16 + 4;
+
+gboolean method_fits_in_memory(FilterMethod method, gint target_width, gint target_height,
+                               gint corpus_width, gint corpus_height)
+{
+  const Map target = {(guint)target_width, (guint)target_height, 0, nullptr};
+  const Map corpus = {(guint)corpus_width, (guint)corpus_height, 0, nullptr};
+  const guint64 target_cells = (guint64)target_width * (guint64)target_height;
+  const guint64 corpus_cells = (guint64)corpus_width * (guint64)corpus_height;
+  const guint64 copies =
+      (target_cells + corpus_cells) * (HOST_BYTES_PER_PIXEL + MAX_IMAGE_SYNTH_BPP);
+  // The ordered contexts' fill order is the pixel method's largest need.
+  const guint64 work = method == FILTER_METHOD_PIXEL
+                           ? pixelMethodMemoryNeed(&target, &corpus, MAX_MATCH_CONTEXT_TYPE, TRUE)
+                           : patchFillMemoryNeed(target_cells, corpus_cells, target_cells);
+  const guint workers =
+      method == FILTER_METHOD_PIXEL ? SYNTH_THREAD_COUNT : (guint)g_get_num_processors();
+  return memoryCanHold(copies + work, workers);
 }

@@ -180,7 +180,8 @@ static SynthesisSide read_side(GimpDrawable *drawable, GimpDrawable *map, SideBu
 // The target's pixels at its own precision with every filled pixel's source copied in, blended
 // through the selection by GIMP where that keeps a fully selected pixel exact, else here; one
 // undo step.
-static gboolean write_result(GimpDrawable *target, GimpDrawable *corpus, const Map *sources)
+static gboolean write_result(GimpDrawable *target, GimpDrawable *corpus,
+                             const SynthesisResult *result)
 {
   const NativeLayout layout = native_layout(target);
   guchar *pixels = read_rect(target, whole(target), layout.format);
@@ -188,7 +189,7 @@ static gboolean write_result(GimpDrawable *target, GimpDrawable *corpus, const M
   GimpImage *image = gimp_item_get_image(GIMP_ITEM(target));
   const gboolean host_blends = gimp_selection_is_empty(image) || merge_blends_exactly(target);
   gfloat *amount = host_blends ? nullptr : read_selection_amount(target, whole(target));
-  copy_sources(sources, layout, corpus_pixels, gimp_drawable_get_width(corpus), amount, pixels);
+  copy_sources(result, layout, corpus_pixels, gimp_drawable_get_width(corpus), amount, pixels);
   g_free(amount);
   gimp_image_undo_group_start(image);
   const gboolean written = merge_rect(target, whole(target), pixels, host_blends);
@@ -205,6 +206,10 @@ const gchar *run_engine_call(GimpDrawable *target, const EngineSettings3 *settin
   GimpDrawable *corpus = settings->corpus != nullptr ? settings->corpus : target;
   if (const gchar *m = check_drawables(target, corpus, settings))
     return m;
+  if (!method_fits_in_memory(FILTER_METHOD_PIXEL, gimp_drawable_get_width(target),
+                             gimp_drawable_get_height(target), gimp_drawable_get_width(corpus),
+                             gimp_drawable_get_height(corpus)))
+    return texloom_engine_failure_message(IMAGE_SYNTH_ERROR_OUT_OF_MEMORY);
   gimp_progress_init(_("Initializing..."));
   const gboolean maps = with_maps(settings);
   SideBuffers target_buffers, corpus_buffers;
@@ -214,14 +219,16 @@ const gchar *run_engine_call(GimpDrawable *target, const EngineSettings3 *settin
   call.colour_channels = colour_channels(target);
   call.map_channels = maps ? colour_channels(settings->inmask) : 0;
   call.parameters = engine_parameters(settings);
+  // The engine procedure makes exact copies: its pixel method has no tone step.
   call.method = FILTER_METHOD_PIXEL;
+  call.correct_tones = FALSE;
   gimp_progress_set_text(_("synthesizing..."));
-  Map sources;
-  const int result = synthesize_sources(&call, &sources);
+  SynthesisResult synthesis;
+  const int result = synthesize_sources(&call, &synthesis);
   if (result != IMAGE_SYNTH_SUCCESS)
     return texloom_engine_failure_message(result);
-  const gboolean written = write_result(target, corpus, &sources);
-  free_map(&sources);
+  const gboolean written = write_result(target, corpus, &synthesis);
+  free_synthesis_result(&synthesis);
   gimp_progress_end();
   gimp_displays_flush();
   return written ? nullptr : TEXLOOM_MSG_NOT_WRITTEN;

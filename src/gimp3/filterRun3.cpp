@@ -43,7 +43,8 @@ gsize cells(FilterRect rect)
 
 gchar *run_filter_method(GimpDrawable *drawable, SynthesisSide target, SynthesisSide corpus,
                          EngineOrder order, gboolean tileable, FilterMethod method,
-                         const gchar *progress_title, Map *sources)
+                         gboolean correct_tones, const gchar *progress_title,
+                         SynthesisResult *result)
 {
   SynthesisCall call;
   call.target = target;
@@ -52,14 +53,18 @@ gchar *run_filter_method(GimpDrawable *drawable, SynthesisSide target, Synthesis
   call.map_channels = 0;
   call.parameters = engine_defaults(order, tileable);
   call.method = method;
+  call.correct_tones = correct_tones;
+  if (!method_fits_in_memory(method, target.width, target.height, corpus.width, corpus.height))
+    return g_strdup(gettext(texloom_engine_failure_message(IMAGE_SYNTH_ERROR_OUT_OF_MEMORY)));
   gimp_progress_init(progress_title);
-  const int result = synthesize_sources(&call, sources);
-  if (result != IMAGE_SYNTH_SUCCESS)
-    return g_strdup(gettext(texloom_engine_failure_message(result)));
+  const int status = synthesize_sources(&call, result);
+  if (status != IMAGE_SYNTH_SUCCESS)
+    return g_strdup(gettext(texloom_engine_failure_message(status)));
   return nullptr;
 }
 
-gboolean write_back_sources(GimpImage *image, GimpDrawable *drawable, FilterRect rect, Map *sources)
+gboolean write_back_sources(GimpImage *image, GimpDrawable *drawable, FilterRect rect,
+                            SynthesisResult *result)
 {
   const NativeLayout layout = native_layout(drawable);
   guchar *pixels = read_rect(drawable, rect, layout.format);
@@ -69,9 +74,9 @@ gboolean write_back_sources(GimpImage *image, GimpDrawable *drawable, FilterRect
   const gboolean selection = !gimp_selection_is_empty(image);
   const gboolean host_blends = selection && merge_blends_exactly(drawable);
   gfloat *amount = selection && !host_blends ? read_selection_amount(drawable, rect) : nullptr;
-  copy_sources(sources, layout, source_pixels, rect.width, amount, pixels);
+  copy_sources(result, layout, source_pixels, rect.width, amount, pixels);
   g_free(amount);
-  free_map(sources);
+  free_synthesis_result(result);
   gimp_image_undo_group_start(image);
   const gboolean written = merge_rect(drawable, rect, pixels, host_blends);
   gimp_image_undo_group_end(image);

@@ -31,17 +31,17 @@ static gchar *heal(GimpImage *image, GimpDrawable *drawable, gint sampling_width
   heal_band(hole_mask, region.width, region.height, reach, band);
   const gboolean alpha = gimp_drawable_has_alpha(drawable);
   guchar *eight = read_rect(drawable, region, engine_format(drawable, alpha));
-  Map sources;
+  SynthesisResult result;
   gchar *failure = run_filter_method(
       drawable, SynthesisSide{region.width, region.height, eight, alpha, hole_mask, nullptr},
       SynthesisSide{region.width, region.height, eight, alpha, band, nullptr},
-      heal_engine_orders[fill_order], FALSE, method, _("Healing..."), &sources);
+      heal_engine_orders[fill_order], FALSE, method, TONES_HEAL, _("Healing..."), &result);
   g_free(eight);
   g_free(band);
   g_free(hole_mask);
   if (failure != nullptr)
     return failure;
-  if (!write_back_sources(image, drawable, region, &sources))
+  if (!write_back_sources(image, drawable, region, &result))
     return g_strdup(_("The healed pixels could not be written into the layer."));
   return nullptr;
 }

@@ -22,17 +22,17 @@ static gchar *make_seamless(GimpImage *image, GimpDrawable *drawable, gint band,
   seamless_band_masks(width, height, band, band_mask, middle_mask);
   const gboolean alpha = gimp_drawable_has_alpha(drawable);
   guchar *eight = read_rect(drawable, whole, engine_format(drawable, alpha));
-  Map sources;
-  gchar *failure =
-      run_filter_method(drawable, SynthesisSide{width, height, eight, alpha, band_mask, nullptr},
-                        SynthesisSide{width, height, eight, alpha, middle_mask, nullptr},
-                        ORDER_INWARDS, TRUE, method, _("Making seamless..."), &sources);
+  SynthesisResult result;
+  gchar *failure = run_filter_method(
+      drawable, SynthesisSide{width, height, eight, alpha, band_mask, nullptr},
+      SynthesisSide{width, height, eight, alpha, middle_mask, nullptr}, ORDER_INWARDS, TRUE, method,
+      TONES_TILE_BAND, _("Making seamless..."), &result);
   g_free(eight);
   g_free(middle_mask);
   g_free(band_mask);
   if (failure != nullptr)
     return failure;
-  if (!write_back_sources(image, drawable, whole, &sources))
+  if (!write_back_sources(image, drawable, whole, &result))
     return g_strdup(_("The seamless layer could not be written into the layer."));
   return nullptr;
 }

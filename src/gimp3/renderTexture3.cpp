@@ -66,11 +66,12 @@ static gchar *render(GimpImage *image, GimpDrawable *drawable, gint width, gint 
   guchar *target_eight = g_new0(guchar, cells(whole) * colour_channels(drawable));
   guchar *selected = g_new(guchar, cells(whole));
   std::memset(selected, 255, cells(whole));
-  Map sources;
+  SynthesisResult result;
   gchar *failure = run_filter_method(
       drawable, SynthesisSide{width, height, target_eight, FALSE, selected, nullptr},
       SynthesisSide{bounds.width, bounds.height, sample_eight, alpha, usable, nullptr},
-      ORDER_RANDOM_WITHOUT_CONTEXT, tileable, method, _("Rendering texture..."), &sources);
+      ORDER_RANDOM_WITHOUT_CONTEXT, tileable, method, TONES_RENDER, _("Rendering texture..."),
+      &result);
   g_free(selected);
   g_free(target_eight);
   g_free(usable);
@@ -81,14 +82,14 @@ static gchar *render(GimpImage *image, GimpDrawable *drawable, gint width, gint 
   GimpLayer *layer = nullptr;
   GimpImage *texture = texture_image(image, drawable, width, height, &layer);
   if (texture == nullptr) {
-    free_map(&sources);
+    free_synthesis_result(&result);
     return g_strdup(_("GIMP could not make the images the texture is rendered with."));
   }
   const NativeLayout layout = native_layout(GIMP_DRAWABLE(layer));
   guchar *pixels = g_new0(guchar, cells(whole) * layout.bpp);
   guchar *sample = read_rect(drawable, bounds, layout.format);
-  copy_sources(&sources, layout, sample, bounds.width, nullptr, pixels);
-  free_map(&sources);
+  copy_sources(&result, layout, sample, bounds.width, nullptr, pixels);
+  free_synthesis_result(&result);
   write_rect(GIMP_DRAWABLE(layer), whole, pixels);
   g_free(sample);
   g_free(pixels);

@@ -34,7 +34,7 @@ static void fill_map(const SynthesisSide *side, const TFormatIndices *indices, g
     }
 }
 
-int synthesize_sources(const SynthesisCall *call, Map *sources)
+int synthesize_sources(const SynthesisCall *call, SynthesisResult *synthesis)
 {
   TFormatIndices indices;
   prepareImageFormatIndices(&indices, call->colour_channels, call->map_channels,
@@ -44,11 +44,19 @@ int synthesize_sources(const SynthesisCall *call, Map *sources)
   fill_map(&call->corpus, &indices, call->colour_channels, call->map_channels, &corpus);
   gimp_progress_update(0.0);
   int cancel = 0;
-  const int result = run_method_with_sources(call->method, call->parameters, &indices, &target,
-                                             &corpus, forward_progress, nullptr, &cancel, sources);
+  const int result = run_method_with_sources(call->method, call->correct_tones, call->parameters,
+                                             &indices, &target, &corpus, forward_progress, nullptr,
+                                             &cancel, &synthesis->sources, &synthesis->tones);
   free_map(&target);
   free_map(&corpus);
   return result;
+}
+
+void free_synthesis_result(SynthesisResult *result)
+{
+  free_map(&result->sources);
+  g_free(result->tones);
+  result->tones = nullptr;
 }
 
 // Blends one pixel's colour towards the source's in floating point of the same encoding.
@@ -84,11 +92,48 @@ struct Blender {
   }
 };
 
-void copy_sources(const Map *sources, NativeLayout layout, const guchar *corpus, gint corpus_width,
-                  const gfloat *amount, guchar *target)
+// Adds a tone correction to a pixel in the float form of the engine's encoding (perceptual, in
+// the layout's colour space), alpha carried along.
+struct ToneAdder {
+  const Babl *to_float;
+  const Babl *from_float;
+  gint colours;
+
+  explicit ToneAdder(NativeLayout layout)
+  {
+    const gint n = babl_format_get_n_components(layout.format);
+    const gboolean alpha = babl_format_has_alpha(layout.format);
+    colours = alpha ? n - 1 : n;
+    const char *name = colours == 3 ? (alpha ? "R'G'B'A float" : "R'G'B' float")
+                                    : (alpha ? "Y'A float" : "Y' float");
+    const Babl *float_format = babl_format_with_space(name, layout.format);
+    to_float = babl_fish(layout.format, float_format);
+    from_float = babl_fish(float_format, layout.format);
+  }
+
+  // corrected = source + tone / 255 in every colour channel, in layout.
+  void add(const guchar *source, const gfloat *tone, guchar *corrected) const
+  {
+    gfloat value[8];
+    babl_process(to_float, source, value, 1);
+    for (gint c = 0; c < colours; c++) {
+      // A value beyond the range stays where it was, and none is pushed out of it.
+      const gfloat low = MIN(0.0f, value[c]), high = MAX(1.0f, value[c]);
+      value[c] = CLAMP(value[c] + tone[c] / 255.0f, low, high);
+    }
+    babl_process(from_float, value, corrected, 1);
+  }
+};
+
+void copy_sources(const SynthesisResult *result, NativeLayout layout, const guchar *corpus,
+                  gint corpus_width, const gfloat *amount, guchar *target)
 {
   const Blender blender(layout);
+  const ToneAdder adder(layout);
+  const Map *sources = &result->sources;
   Map *cells = const_cast<Map *>(sources);
+  guchar corrected[64];
+  g_assert(layout.bpp <= (gint)sizeof corrected);
   for (gint y = 0; y < (gint)sources->height; y++)
     for (gint x = 0; x < (gint)sources->width; x++) {
       const Coordinates from = *coordmap_index(cells, Coordinates{x, y});
@@ -96,6 +141,10 @@ void copy_sources(const Map *sources, NativeLayout layout, const guchar *corpus,
         continue;
       const gsize to_pixel = (gsize)y * sources->width + x;
       const guchar *source = corpus + ((gsize)from.y * corpus_width + from.x) * layout.bpp;
+      if (result->tones != nullptr) {
+        adder.add(source, result->tones + to_pixel * adder.colours, corrected);
+        source = corrected;
+      }
       guchar *pixel = target + to_pixel * layout.bpp;
       const gfloat share = amount != nullptr ? amount[to_pixel] : 1.0f;
       if (share >= 1.0f)

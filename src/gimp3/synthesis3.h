@@ -1,6 +1,6 @@
 // One engine call of the GIMP 3 plug-ins: the engine matches on 8-bit copies of the pixels and
-// names each filled pixel's source, and the host copies those sources at the image's own
-// precision.
+// names each filled pixel's source (and the patch method's tone correction), and the host copies
+// those sources at the image's own precision, corrected there.
 #pragma once
 
 #include <libgimp/gimp.h>
@@ -28,17 +28,27 @@ struct SynthesisCall {
   guint map_channels;               // 0 without texture transfer
   TImageSynthParameters parameters; // the pixel method's; the patch fill takes their tiling
   FilterMethod method;
+  gboolean correct_tones; // the patch method's tone step (filterMethod.h)
 };
 
-// Runs the call's method with GIMP's progress bar; on success (IMAGE_SYNTH_SUCCESS) *sources is a
-// coordmap of the target's size (free_map) naming every filled pixel's source, {-1, -1} for the
-// others. Any other result is the method's failure.
-int synthesize_sources(const SynthesisCall *call, Map *sources);
+// What a call made: every filled pixel's source, and the tone correction of the patch method.
+struct SynthesisResult {
+  Map sources;   // a coordmap of the target's size; {-1, -1} for the pixels not filled
+  gfloat *tones; // colour_channels per target pixel, in 8-bit units of the engine's encoding;
+                 // null for exact copies
+};
+
+// Runs the call's method with GIMP's progress bar; on success (IMAGE_SYNTH_SUCCESS) *result
+// holds what it made (free_synthesis_result). Any other result is the method's failure.
+int synthesize_sources(const SynthesisCall *call, SynthesisResult *result);
+void free_synthesis_result(SynthesisResult *result);
 
 // Writes the source of every target pixel that has one, from corpus (corpus_width pixels a
-// row, in layout) into target (the target's size, the same layout): where amount (the target's
-// selection, 0 to 1, one per pixel; null for all 1) is 1, the source's colour bytes exactly;
-// where it is less, the colour blended that far towards the source's, at full precision.
-// Alpha and the pixels without a source stay as they are.
-void copy_sources(const Map *sources, NativeLayout layout, const guchar *corpus, gint corpus_width,
-                  const gfloat *amount, guchar *target);
+// row, in layout) into target (the target's size, the same layout), with its tone correction
+// added at full precision in the engine's encoding, never pushing a value beyond 0 to 1 where
+// the source was within: where amount (the target's selection, 0 to 1, one per pixel; null for
+// all 1) is 1, the source's colour (without a correction, its colour bytes exactly); where it
+// is less, the colour blended that far towards it, at full precision. Alpha and the pixels
+// without a source stay as they are.
+void copy_sources(const SynthesisResult *result, NativeLayout layout, const guchar *corpus,
+                  gint corpus_width, const gfloat *amount, guchar *target);

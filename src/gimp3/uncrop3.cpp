@@ -85,12 +85,12 @@ static gchar *uncrop(GimpImage *image, GimpDrawable *drawable, gint percent, Fil
   uncrop_border_mask(&plan, border);
   guchar *usable = g_new(guchar, cells(old));
   std::memset(usable, 255, cells(old));
-  Map sources;
+  SynthesisResult result;
   gchar *failure = run_filter_method(
       drawable,
       SynthesisSide{plan.new_width, plan.new_height, target_eight, alpha, border, nullptr},
       SynthesisSide{old.width, old.height, corpus_eight, alpha, usable, nullptr}, ORDER_OUTWARDS,
-      FALSE, method, _("Uncropping..."), &sources);
+      FALSE, method, TONES_UNCROP, _("Uncropping..."), &result);
   g_free(usable);
   g_free(border);
   g_free(corpus_eight);
@@ -101,8 +101,8 @@ static gchar *uncrop(GimpImage *image, GimpDrawable *drawable, gint percent, Fil
   const NativeLayout layout = native_layout(drawable);
   guchar *pixels = enlarged_pixels(drawable, &plan, layout.format);
   guchar *old_pixels = read_rect(drawable, old, layout.format);
-  copy_sources(&sources, layout, old_pixels, old.width, nullptr, pixels);
-  free_map(&sources);
+  copy_sources(&result, layout, old_pixels, old.width, nullptr, pixels);
+  free_synthesis_result(&result);
   const gboolean written = apply_uncrop(image, drawable, &plan, pixels);
   g_free(old_pixels);
   g_free(pixels);

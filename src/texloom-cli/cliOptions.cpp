@@ -62,11 +62,11 @@ void set_defaults(CliOptions *options)
   options->engine.matchContextType = CONTEXT_NOT_GIVEN; // the plug-in's 1 unless the mode says
   options->engine.mapWeight = 0.5;
   options->engine.sensitivityToOutliers = 0.117;
-  options->engine.patchSize = 30;
+  options->engine.patchSize = CLI_DEFAULT_NEIGHBOURHOOD;
   options->engine.maxProbeCount = 200;
 }
 
-constexpr size_t OPTION_COUNT = 22;
+constexpr size_t OPTION_COUNT = 23;
 
 // One row per option; file names, switches and numbers go straight into their fields.
 std::array<OptionRow, OPTION_COUNT> make_rows(CliOptions *options, ParseState *state)
@@ -83,6 +83,7 @@ std::array<OptionRow, OPTION_COUNT> make_rows(CliOptions *options, ParseState *s
       {"vtile", 0, VALUE_NONE, &engine->isMakeSeamlesslyTileableVertically, 0, 0, FALSE},
       {"tile-band", 0, VALUE_UINT, &options->tileBand, 1, LARGEST_SIDE, FALSE},
       {"method", 0, VALUE_METHOD, &options->method, 0, 0, FALSE},
+      {"exact-copies", 0, VALUE_NONE, &options->exactCopies, 0, 0, FALSE},
       {"context", 0, VALUE_INT, &engine->matchContextType, 0, 8, FALSE},
       {"neighbourhood", 0, VALUE_UINT, &engine->patchSize, 1, 64, FALSE},
       {"trys", 0, VALUE_UINT, &engine->maxProbeCount, 1, 10000, FALSE},
@@ -382,12 +383,36 @@ FilterMethod default_method(const CliOptions *options)
   return maps ? DEFAULT_METHOD_TRANSFER : DEFAULT_METHOD_FILL;
 }
 
+// Whether the job's patch fill corrects its tones by default, as in the GIMP filters: a fill of
+// a mask continues the layer around it as a heal does, or wraps as a tiling band does; a fill
+// of every pixel makes a new texture, as a render does.
+gboolean default_tones(const CliOptions *options)
+{
+  const TImageSynthParameters *engine = &options->engine;
+  const gboolean tiles =
+      engine->isMakeSeamlesslyTileableHorizontally || engine->isMakeSeamlesslyTileableVertically;
+  switch (options->mode) {
+  case CLI_MODE_HEAL:
+    return TONES_HEAL;
+  case CLI_MODE_RENDER:
+    return TONES_RENDER;
+  case CLI_MODE_TILE_BAND:
+    return TONES_TILE_BAND;
+  case CLI_MODE_SYNTHESIZE:
+    break;
+  }
+  if (options->mask == nullptr)
+    return TONES_RENDER;
+  return tiles ? TONES_TILE_BAND : TONES_HEAL;
+}
+
 void settle_method(CliOptions *options)
 {
-  if (options->method != CLI_METHOD_DEFAULT)
-    return;
-  options->method =
-      default_method(options) == FILTER_METHOD_PATCH ? CLI_METHOD_PATCH : CLI_METHOD_PIXEL;
+  if (options->method == CLI_METHOD_DEFAULT)
+    options->method =
+        default_method(options) == FILTER_METHOD_PATCH ? CLI_METHOD_PATCH : CLI_METHOD_PIXEL;
+  options->correctTones =
+      options->method == CLI_METHOD_PATCH && !options->exactCopies && default_tones(options);
 }
 
 gboolean take_positional(const char *arg, CliOptions *options)
@@ -473,6 +498,11 @@ void print_help()
         "                          pixel: texture copied pixel by pixel (default: patch for\n"
         "                          --heal, and for --size and --tile-band without maps;\n"
         "                          pixel otherwise)\n"
+        "  --exact-copies          keep every pixel the patch method fills an exact copy of a\n"
+        "                          source pixel; without it the patch method corrects the\n"
+        "                          tones of its copies, keeping their detail, so that pieces\n"
+        "                          copied from lighter and darker places meet without a step\n"
+        "                          (the pixel method always copies exactly)\n"
         "\n"
         "Settings (the plug-in's defaults; --context, --neighbourhood, --trys and\n"
         "--sensitivity tune the pixel method only):\n"
@@ -500,8 +530,14 @@ void print_help()
         "  -h, --help              show this help and exit\n"
         "  --version               show the version and exit\n"
         "\n"
-        "Exit status: 0 on success, 1 when a file or the job fails, 2 for a wrong command line,\n"
-        "130 when interrupted by Ctrl-C (nothing is written then).\n",
+        "OUTPUT is written beside it under a temporary name and renamed into place; through a\n"
+        "symbolic link, to the link's target (a dangling link's target is created); a FIFO\n"
+        "or character device (a pipe, /dev/stdout) is written in place and never replaced.\n"
+        "\n"
+        "Exit status: 0 on success, 1 when a file or the job fails (a job too large for the\n"
+        "memory the process may use is refused before the work), 2 for a wrong command line,\n"
+        "128 + the signal's number when interrupted: 130 by Ctrl-C, 143 by SIGTERM, 129 by\n"
+        "SIGHUP (nothing is written then).\n",
         stdout);
 }
 

@@ -7,6 +7,9 @@
 #include "engineParams.h"
 
 // What the program is to do with the images.
+// The neighbourhood that the pixel method compares unless --neighbourhood says otherwise.
+constexpr unsigned int CLI_DEFAULT_NEIGHBOURHOOD = 30;
+
 enum CliMode {
   CLI_MODE_SYNTHESIZE, // fill INPUT's masked (or every) pixel from the texture source
   CLI_MODE_HEAL,       // remove INPUT's masked area using only its own surroundings
@@ -44,6 +47,9 @@ struct CliOptions {
   guint renderHeight;
   guint tileBand; // the band's width in pixels; 0 without --tile-band
   CliMethod method;
+  int exactCopies;       // --exact-copies: no tone correction after the patch fill's copy
+  gboolean correctTones; // the patch fill corrects its tones: the job's default, unless
+                         // exactCopies
   gboolean progress;
   gboolean timings;
   TImageSynthParameters engine;

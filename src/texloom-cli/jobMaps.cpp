@@ -2,9 +2,11 @@
 #include "exitStatus.h"
 #include "healRegion.h"
 #include "imageFiles.h"
+#include "interrupt.h"
 #include "jobMaps.h"
 #include "mapIndex.h"
 #include "mapOps.h"
+#include "memoryNeed.h"
 #include "messages.h"
 #include "pixbufMaps.h"
 
@@ -40,7 +42,7 @@ static void build_pixmap(GdkPixbuf *image, Map *selection, GdkPixbuf *map,
     interleave_mask(pixmap, selection);
     return;
   }
-  for (guint y = 0; y < pixmap->height; y++) {
+  for (guint y = 0; y < pixmap->height && interrupt_signal() == 0; y++) {
     for (guint x = 0; x < pixmap->width; x++)
       pixmap_index(pixmap, Coordinates{(gint)x, (gint)y})[0] = FULLY_SELECTED;
   }
@@ -107,6 +109,15 @@ static void heal_source(const JobImages *images, const Map *windowMask, CropWind
   free_map(&usable);
 }
 
+// How far beyond the band a heal's window reaches: the pixel method's neighbourhood. The patch
+// method reads no neighbourhood but patches of its own, within the default's reach, so its
+// window keeps that reach whatever --neighbourhood says.
+static guint heal_reach(const CliOptions *options)
+{
+  return options->method == CLI_METHOD_PATCH ? CLI_DEFAULT_NEIGHBOURHOOD
+                                             : options->engine.patchSize;
+}
+
 // Healing works on the mask's bounds grown by the band and the neighbourhood, which is all
 // that the band's pixels and their neighbourhoods can reach: a small hole in a large photo
 // costs what a small image costs.
@@ -117,7 +128,7 @@ static int prepare_heal(const CliOptions *options, const JobImages *images, JobM
     report("%s: the mask selects no pixel to heal", options->mask);
     return EXIT_STATUS_FAILURE;
   }
-  const CropWindow window = grow_bounds(bounds, options->healRadius + options->engine.patchSize,
+  const CropWindow window = grow_bounds(bounds, options->healRadius + heal_reach(options),
                                         (guint)gdk_pixbuf_get_width(images->input),
                                         (guint)gdk_pixbuf_get_height(images->input));
   maps->result = GDK_PIXBUF(g_object_ref(images->input));
@@ -153,7 +164,7 @@ static int prepare_tile_band(const CliOptions *options, const JobImages *images,
            width, height);
     return EXIT_STATUS_FAILURE;
   }
-  for (gint y = 0; y < height; y++) {
+  for (gint y = 0; y < height && interrupt_signal() == 0; y++) {
     for (gint x = 0; x < width; x++) {
       const gboolean inBand =
           (across && (x < band || x >= width - band)) || (down && (y < band || y >= height - band));
@@ -165,9 +176,31 @@ static int prepare_tile_band(const CliOptions *options, const JobImages *images,
   return EXIT_STATUS_OK;
 }
 
+// The pixmaps at their deepest layout, and a render's new image: a map that cannot be
+// allocated would end the process, so the job is refused before any is built.
+static int check_map_memory(const CliOptions *options, const JobImages *images)
+{
+  const gboolean render = options->mode == CLI_MODE_RENDER;
+  const guint64 target = render ? (guint64)options->renderWidth * options->renderHeight
+                                : (guint64)gdk_pixbuf_get_width(images->input) *
+                                      (guint64)gdk_pixbuf_get_height(images->input);
+  const guint64 corpus = (guint64)gdk_pixbuf_get_width(images->corpus) *
+                         (guint64)gdk_pixbuf_get_height(images->corpus);
+  const guint64 bytes =
+      target * (MAX_IMAGE_SYNTH_BPP + (render ? RGB_CHANNELS : 0)) + corpus * MAX_IMAGE_SYNTH_BPP;
+  if (memoryCanHold(bytes, 0))
+    return EXIT_STATUS_OK;
+  char *size = g_format_size(bytes);
+  report("the job is too large for the memory this process may use: its maps need %s", size);
+  g_free(size);
+  return EXIT_STATUS_FAILURE;
+}
+
 int prepare_job_maps(const CliOptions *options, const JobImages *images, JobMaps *maps)
 {
   *maps = {};
+  if (check_map_memory(options, images) != EXIT_STATUS_OK)
+    return EXIT_STATUS_FAILURE;
   switch (options->mode) {
   case CLI_MODE_HEAL:
     return prepare_heal(options, images, maps);

@@ -1,16 +1,29 @@
 // Moving pixels between gdk-pixbuf images and the engine's pixmaps.
 #include <cstring>
 
+#include "interrupt.h"
 #include "mapIndex.h"
 #include "pixbufMaps.h"
 
 constexpr guint RGB_CHANNELS = 3;
 constexpr guint FIRST_COLOUR_PIXELEL = 1;
 
-static guchar *pixel_at(GdkPixbuf *image, guint x, guint y)
+// An image's pixels, its layout read once rather than for every pixel.
+struct PixelRows {
+  guchar *pixels;
+  size_t rowstride;
+  size_t channels;
+};
+
+static PixelRows rows_of(GdkPixbuf *image)
 {
-  return gdk_pixbuf_get_pixels(image) + (size_t)y * (size_t)gdk_pixbuf_get_rowstride(image) +
-         (size_t)x * (size_t)gdk_pixbuf_get_n_channels(image);
+  return PixelRows{gdk_pixbuf_get_pixels(image), (size_t)gdk_pixbuf_get_rowstride(image),
+                   (size_t)gdk_pixbuf_get_n_channels(image)};
+}
+
+static guchar *pixel_at(const PixelRows *rows, guint x, guint y)
+{
+  return rows->pixels + (size_t)y * rows->rowstride + (size_t)x * rows->channels;
 }
 
 static void check_same_size(GdkPixbuf *image, const Map *pixmap)
@@ -20,15 +33,17 @@ static void check_same_size(GdkPixbuf *image, const Map *pixmap)
 }
 
 // Copies count channels of every pixel, from the image's channel first, to pixelel start on.
+// A large image takes seconds: an interrupt stops it, the job being dropped then.
 static void copy_channels(GdkPixbuf *image, guint first, guint count, Map *pixmap, guint start)
 {
   check_same_size(image, pixmap);
   g_assert(start + count <= pixmap->depth);
   g_assert(first + count <= (guint)gdk_pixbuf_get_n_channels(image));
-  for (guint y = 0; y < pixmap->height; y++) {
+  const PixelRows rows = rows_of(image);
+  for (guint y = 0; y < pixmap->height && interrupt_signal() == 0; y++) {
     for (guint x = 0; x < pixmap->width; x++) {
       Pixelel *cell = pixmap_index(pixmap, Coordinates{(gint)x, (gint)y});
-      memcpy(cell + start, pixel_at(image, x, y) + first, count);
+      memcpy(cell + start, pixel_at(&rows, x, y) + first, count);
     }
   }
 }
@@ -56,10 +71,11 @@ static guchar blend(guchar old, guchar synthesized, guint selection)
 void pixelels_to_pixbuf(const Map *pixmap, GdkPixbuf *image)
 {
   check_same_size(image, pixmap);
-  for (guint y = 0; y < pixmap->height; y++) {
+  const PixelRows rows = rows_of(image);
+  for (guint y = 0; y < pixmap->height && interrupt_signal() == 0; y++) {
     for (guint x = 0; x < pixmap->width; x++) {
       const Pixelel *cell = pixmap_index(pixmap, Coordinates{(gint)x, (gint)y});
-      guchar *pixel = pixel_at(image, x, y);
+      guchar *pixel = pixel_at(&rows, x, y);
       for (guint c = 0; c < RGB_CHANNELS; c++)
         pixel[c] = blend(pixel[c], cell[FIRST_COLOUR_PIXELEL + c], cell[0]);
     }

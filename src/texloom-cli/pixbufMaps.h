@@ -1,5 +1,6 @@
 // Moving pixels between gdk-pixbuf images and the engine's pixmaps, whose cells hold the
-// selection value, the colour, alpha and map pixelels side by side.
+// selection value, the colour, alpha and map pixelels side by side. Each copy stops at the row
+// where an interrupt arrives (interrupt.h): the job is dropped then, partial copy and all.
 #pragma once
 
 #include <gdk-pixbuf/gdk-pixbuf.h>

@@ -68,6 +68,7 @@ void png_byte(StreamEnd *s, guchar byte)
     s->toSkip = s->header;
   if (s->headerSize < PNG_CHUNK_HEADER_SIZE)
     return;
+  s->chunkType = s->header;
   s->lastPart = s->header == PNG_IEND;
   s->toSkip += PNG_CRC_SIZE;
   s->state = PNG_BODY;
@@ -144,9 +145,18 @@ void body_done(StreamEnd *s)
   }
 }
 
-void skip_body(StreamEnd *s, size_t available, size_t *at)
+// A PNG chunk's body, without its CRC, goes to the data count.
+void count_png_body(StreamEnd *s, const guchar *bytes, size_t count)
+{
+  const guint64 body = s->toSkip > PNG_CRC_SIZE ? s->toSkip - PNG_CRC_SIZE : 0;
+  png_data_feed(&s->pngData, s->chunkType, bytes, (size_t)MIN((guint64)count, body));
+}
+
+void skip_body(StreamEnd *s, const guchar *data, size_t available, size_t *at)
 {
   const size_t skip = (size_t)MIN(s->toSkip, (guint64)available);
+  if (s->kind == STREAM_PNG)
+    count_png_body(s, data + *at, skip);
   *at += skip;
   s->toSkip -= skip;
   if (s->toSkip == 0)
@@ -158,6 +168,12 @@ void skip_body(StreamEnd *s, size_t available, size_t *at)
 void stream_end_init(StreamEnd *stream)
 {
   memset(stream, 0, sizeof *stream);
+  png_data_init(&stream->pngData);
+}
+
+void stream_end_clear(StreamEnd *stream)
+{
+  png_data_clear(&stream->pngData);
 }
 
 void stream_end_feed(StreamEnd *s, const guchar *data, size_t count)
@@ -167,7 +183,7 @@ void stream_end_feed(StreamEnd *s, const guchar *data, size_t count)
     if (s->kind == STREAM_UNKNOWN)
       identify_byte(s, data[at++]);
     else if (in_body(s))
-      skip_body(s, count - at, &at);
+      skip_body(s, data, count - at, &at);
     else if (s->kind == STREAM_PNG)
       png_byte(s, data[at++]);
     else
@@ -178,4 +194,9 @@ void stream_end_feed(StreamEnd *s, const guchar *data, size_t count)
 gboolean stream_end_is_cut_short(const StreamEnd *s)
 {
   return s->kind != STREAM_UNKNOWN && !s->lost && !s->ended;
+}
+
+gboolean stream_end_is_data_short(const StreamEnd *s)
+{
+  return s->kind == STREAM_PNG && !s->lost && s->ended && png_data_is_short(&s->pngData);
 }

@@ -10,6 +10,7 @@
 #include "interrupt.h"
 #include "jobImages.h"
 #include "jobMaps.h"
+#include "memoryNeed.h"
 #include "messages.h"
 #include "patchFill.h"
 #include "pendingOutput.h"
@@ -25,8 +26,18 @@ struct Job {
   JobMaps maps;
 };
 
+// What the chosen method would hold at once on these maps, as the engine reckons it.
+guint64 method_memory_need(const CliOptions *options, const JobMaps *maps)
+{
+  if (options->method != CLI_METHOD_PATCH)
+    return pixelMethodMemoryNeed(&maps->target, &maps->corpus, options->engine.matchContextType,
+                                 FALSE);
+  return patchFillMemoryNeed((guint64)maps->target.width * maps->target.height,
+                             (guint64)maps->corpus.width * maps->corpus.height, 0);
+}
+
 // The engine's own findings, in the words of this program's files and options.
-int report_engine_result(int result, const CliOptions *options)
+int report_engine_result(int result, const CliOptions *options, const JobMaps *maps)
 {
   const char *source = options->corpusMask ? options->corpusMask
                        : options->corpus   ? options->corpus
@@ -48,6 +59,14 @@ int report_engine_result(int result, const CliOptions *options)
              "pixels?",
              source);
     return EXIT_STATUS_FAILURE;
+  case IMAGE_SYNTH_ERROR_OUT_OF_MEMORY: {
+    char *need = g_format_size(method_memory_need(options, maps));
+    report("the job is too large for the memory this process may use: filling %ux%u pixels "
+           "needs about %s more",
+           maps->target.width, maps->target.height, need);
+    g_free(need);
+    return EXIT_STATUS_FAILURE;
+  }
   default:
     report("the engine refused the settings (error %d)", result);
     return EXIT_STATUS_FAILURE;
@@ -75,7 +94,7 @@ int run_method(const CliOptions *options, JobMaps *maps, ProgressBar *bar)
                   update_progress_bar, bar, interrupt_cancel_flag());
   const TPatchFillParameters patch = {options->engine.isMakeSeamlesslyTileableHorizontally,
                                       options->engine.isMakeSeamlesslyTileableVertically,
-                                      options->engine.mapWeight, 0};
+                                      options->engine.mapWeight, 0, options->correctTones};
   return patchFill(patch, &maps->indices, &maps->target, &maps->corpus, update_progress_bar, bar,
                    interrupt_cancel_flag());
 }
@@ -86,17 +105,20 @@ int synthesis_stage(Job *job)
   start_progress_bar(&bar, job->options->progress);
   const int result = run_method(job->options, &job->maps, &bar);
   finish_progress_bar(&bar, result == IMAGE_SYNTH_SUCCESS && interrupt_signal() == 0);
-  return report_engine_result(result, job->options);
+  return report_engine_result(result, job->options, &job->maps);
 }
 
 // The last look at the cancel flag comes before the rename: once the file is in place the
-// job is done, whatever arrives after.
+// job is done, whatever arrives after; so is a direct output once all of it is written. An
+// interrupt before that fails the stage, and the signal is what gets reported.
 int writing_stage(Job *job)
 {
   store_job_result(&job->maps);
   const int status = write_pending_output(&job->output, job->maps.result);
-  if (status != EXIT_STATUS_OK || interrupt_signal() != 0)
+  if (status != EXIT_STATUS_OK)
     return status;
+  if (interrupt_signal() != 0 && !job->output.direct)
+    return EXIT_STATUS_FAILURE;
   return commit_pending_output(&job->output);
 }
 

@@ -80,42 +80,6 @@ TEST_F(BadInputTest, OutputThatCannotBeWritten)
   expect_refused({"in.png", "-o", "folder"}, 1, "folder: is a directory");
 }
 
-// Reads standard error until the progress bar shows, then signals the program.
-CliRun interrupt_when_synthesizing(const std::string &dir, std::vector<std::string> args,
-                                   int signal_number)
-{
-  std::vector<char *> argv = {const_cast<char *>(TEXLOOM_CLI)};
-  for (std::string &arg : args)
-    argv.push_back(arg.data());
-  argv.push_back(nullptr);
-  GPid pid = 0;
-  int err = -1;
-  GError *error = nullptr;
-  const gboolean spawned =
-      g_spawn_async_with_pipes(dir.c_str(), argv.data(), nullptr, G_SPAWN_DO_NOT_REAP_CHILD,
-                               nullptr, nullptr, &pid, nullptr, nullptr, &err, &error);
-  EXPECT_TRUE(spawned) << (error ? error->message : "");
-  g_clear_error(&error);
-  if (!spawned)
-    return CliRun{-1, "", ""};
-  std::string text;
-  gboolean signalled = FALSE;
-  char buffer[256];
-  for (ssize_t count; (count = read(err, buffer, sizeof buffer)) > 0;) {
-    text.append(buffer, (size_t)count);
-    if (!signalled && text.find('%') != std::string::npos) {
-      kill(pid, signal_number);
-      signalled = TRUE;
-    }
-  }
-  close(err);
-  int waitStatus = 0;
-  waitpid(pid, &waitStatus, 0);
-  g_spawn_close_pid(pid);
-  EXPECT_TRUE(signalled) << text;
-  return CliRun{exit_status_of(waitStatus), "", text};
-}
-
 TEST_F(BadInputTest, InterruptWritesNothing)
 {
   const struct {
@@ -125,9 +89,9 @@ TEST_F(BadInputTest, InterruptWritesNothing)
   for (const auto &c : cases) {
     SCOPED_TRACE(c.signal_number);
     write_text("out.png", "an older result");
-    const CliRun result = interrupt_when_synthesizing(
+    const CliRun result = interrupt_when(
         dir, {"in.png", "--size", "400x400", "--trys", "10000", "--progress", "-o", "out.png"},
-        c.signal_number);
+        c.signal_number, [](const std::string &err) { return err.find('%') != std::string::npos; });
     EXPECT_EQ(result.status, c.status) << result.err;
     EXPECT_NE(result.err.find("texloom-cli: interrupted: out.png was not written\n"),
               std::string::npos)

@@ -2,9 +2,11 @@
 #pragma once
 
 #include <algorithm>
+#include <csignal>
 #include <functional>
 #include <string>
 #include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gdk-pixbuf/gdk-pixbuf.h>
@@ -104,6 +106,12 @@ protected:
     ASSERT_TRUE(g_file_set_contents(path(name).c_str(), text.c_str(), -1, nullptr));
   }
 
+  void write_bytes(const std::string &name, const std::string &bytes) const
+  {
+    ASSERT_TRUE(
+        g_file_set_contents(path(name).c_str(), bytes.data(), (gssize)bytes.size(), nullptr));
+  }
+
   std::string contents(const std::string &name) const
   {
     char *text = nullptr;
@@ -160,3 +168,62 @@ protected:
     return result;
   }
 };
+
+// A run of the program in the background, its standard error read through a pipe.
+struct RunningCli {
+  GPid pid;
+  int err;
+};
+
+inline bool start_cli(const std::string &dir, std::vector<std::string> args, RunningCli *running)
+{
+  std::vector<char *> argv = {const_cast<char *>(TEXLOOM_CLI)};
+  for (std::string &arg : args)
+    argv.push_back(arg.data());
+  argv.push_back(nullptr);
+  GError *error = nullptr;
+  *running = {0, -1};
+  const gboolean spawned = g_spawn_async_with_pipes(
+      dir.c_str(), argv.data(), nullptr, G_SPAWN_DO_NOT_REAP_CHILD, nullptr, nullptr, &running->pid,
+      nullptr, nullptr, &running->err, &error);
+  EXPECT_TRUE(spawned) << (error ? error->message : "");
+  g_clear_error(&error);
+  return spawned;
+}
+
+// Reads standard error to its end, handing what has come so far to seen after every read,
+// and waits for the program.
+inline CliRun finish_cli(RunningCli *running, const std::function<void(const std::string &)> &seen)
+{
+  std::string text;
+  char buffer[256];
+  for (ssize_t count; (count = read(running->err, buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, (size_t)count);
+    seen(text);
+  }
+  close(running->err);
+  int waitStatus = 0;
+  waitpid(running->pid, &waitStatus, 0);
+  g_spawn_close_pid(running->pid);
+  return CliRun{exit_status_of(waitStatus), "", text};
+}
+
+// Runs the program in dir and sends it the signal once what it has written on standard error
+// satisfies ready: a natural point of the job, such as its progress bar showing.
+inline CliRun interrupt_when(const std::string &dir, std::vector<std::string> args,
+                             int signal_number,
+                             const std::function<bool(const std::string &)> &ready)
+{
+  RunningCli running;
+  if (!start_cli(dir, std::move(args), &running))
+    return CliRun{-1, "", ""};
+  gboolean signalled = FALSE;
+  const CliRun result = finish_cli(&running, [&](const std::string &text) {
+    if (!signalled && ready(text)) {
+      kill(running.pid, signal_number);
+      signalled = TRUE;
+    }
+  });
+  EXPECT_TRUE(signalled) << result.err;
+  return result;
+}

@@ -62,6 +62,43 @@ TEST_F(MethodTest, HealWithEitherMethod)
   g_object_unref(pixels);
 }
 
+// A hole in a smooth gradient, healed by the patch method: by default its tone step makes the
+// filled pixels meet their surroundings, so some are colours the image does not hold; with
+// --exact-copies every filled pixel is a copy of one outside the hole.
+TEST_F(MethodTest, ExactCopiesTurnTheToneStepOff)
+{
+  const auto hole = [](int x, int y) { return x >= 30 && x < 60 && y >= 20 && y < 44; };
+  const auto gradient = [](int x, int y) {
+    return Rgba{(guchar)(40 + x + y), (guchar)(90 + y), (guchar)(200 - x), 255};
+  };
+  draw("in.png", 96, 64, false, [&](int x, int y) { return hole(x, y) ? RED : gradient(x, y); });
+  draw_mask("mask.png", 96, 64, hole);
+  std::vector<Rgba> outside;
+  for (int y = 0; y < 64; y++)
+    for (int x = 0; x < 96; x++)
+      if (!hole(x, y))
+        outside.push_back(gradient(x, y));
+  for (const bool exact : {false, true}) {
+    SCOPED_TRACE(exact ? "--exact-copies" : "default");
+    std::vector<std::string> args = {"in.png", "--heal", "--mask", "mask.png", "-o", "out.png"};
+    if (exact)
+      args.push_back("--exact-copies");
+    const CliRun result = run(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    GdkPixbuf *out = load("out.png");
+    ASSERT_NE(out, nullptr);
+    int copies = 0, filled = 0;
+    for (int y = 20; y < 44; y++)
+      for (int x = 30; x < 60; x++, filled++)
+        copies += std::find(outside.begin(), outside.end(), pixel_of(out, x, y)) != outside.end();
+    if (exact)
+      EXPECT_EQ(copies, filled);
+    else
+      EXPECT_LT(copies, filled);
+    g_object_unref(out);
+  }
+}
+
 // A colour of its own for nearly every pixel, so that the two methods never make the same image.
 Rgba noise(int x, int y)
 {
@@ -155,33 +192,52 @@ double seam_blocks_in_middle(GdkPixbuf *image, int band)
   return (double)found / total;
 }
 
+// How far apart two colours are: the largest difference of a channel.
+int colour_distance(Rgba a, Rgba b)
+{
+  return std::max({abs(a.r - b.r), abs(a.g - b.g), abs(a.b - b.b), abs(a.a - b.a)});
+}
+
 // A wall of whole periods (48 = 3 x 16) whose band of 8 along the edges is spoiled: remade
 // from the middle and wrapped, the band carries the bricks across the edges again, so that
 // every block across them is one of the wall's with the pixel method, which joins the edges
-// best. The middle stays as it was with either method.
+// best. The middle stays as it was with either method; the band holds the wall's colours,
+// exactly with --exact-copies and the pixel method, and within a few levels where the patch
+// method's tone step shades them.
 TEST_F(MethodTest, TileBandKeepsTheMiddleAndWrapsTheEdges)
 {
   const auto inBand = [](int x, int y) { return x < 8 || x >= 40 || y < 8 || y >= 40; };
   draw("in.png", 48, 48, false, [&](int x, int y) {
     return inBand(x, y) ? Rgba{(guchar)(x * 5), 0, 0, 255} : brick(x, y);
   });
-  for (const char *method : {"patch", "pixel"}) {
-    SCOPED_TRACE(method);
-    const CliRun result =
-        run({"in.png", "--tile-band", "8", "-o", std::string(method) + ".png", "--method", method});
+  struct Way {
+    const char *method;
+    const char *exact; // an option that keeps exact copies, or ""
+    int slack;         // of the band's colours, in levels
+  };
+  for (const Way &way :
+       {Way{"patch", "", 3}, Way{"patch", "--exact-copies", 0}, Way{"pixel", "", 0}}) {
+    SCOPED_TRACE(std::string(way.method) + " " + way.exact);
+    const std::string output = std::string(way.method) + way.exact + ".png";
+    std::vector<std::string> args = {"in.png", "--tile-band", "8",       "-o",
+                                     output,   "--method",    way.method};
+    if (way.exact[0] != '\0')
+      args.push_back(way.exact);
+    const CliRun result = run(args);
     ASSERT_EQ(result.status, 0) << result.err;
-    GdkPixbuf *out = load(std::string(method) + ".png");
+    GdkPixbuf *out = load(output);
     ASSERT_NE(out, nullptr);
     for (int y = 0; y < 48; y++)
       for (int x = 0; x < 48; x++) {
         const Rgba got = pixel_of(out, x, y);
         if (inBand(x, y)) {
-          ASSERT_TRUE(got == BRICK || got == MORTAR) << x << "," << y;
+          ASSERT_LE(std::min(colour_distance(got, BRICK), colour_distance(got, MORTAR)), way.slack)
+              << x << "," << y;
         } else {
           ASSERT_EQ(got, brick(x, y)) << x << "," << y;
         }
       }
-    if (std::string(method) == "pixel") {
+    if (std::string(way.method) == "pixel") {
       EXPECT_GE(seam_blocks_in_middle(out, 8), 0.95);
     }
     g_object_unref(out);
@@ -208,6 +264,27 @@ TEST_F(MethodTest, TileBandFollowsTheTiledAxes)
     EXPECT_EQ(pixel_of(out, x, 31), brick(x, 31));
   }
   g_object_unref(out);
+}
+
+// --neighbourhood tunes the pixel method alone: the patch method's heal, in a band narrow
+// enough that the window around it lies inside the image, comes out the same for every value.
+TEST_F(MethodTest, NeighbourhoodLeavesThePatchHealAsItIs)
+{
+  draw("in.png", 128, 96, false, [](int x, int y) { return in_hole(x, y) ? RED : brick(x, y); });
+  draw_mask("mask.png", 128, 96, in_hole);
+  const std::vector<std::string> heal = {"in.png",   "--heal",   "6",     "--mask",
+                                         "mask.png", "--method", "patch", "-q"};
+  std::vector<std::string> plain = heal;
+  plain.insert(plain.end(), {"-o", "default.png"});
+  ASSERT_EQ(run(plain).status, 0);
+  for (const char *neighbourhood : {"1", "2", "3", "4", "64"}) {
+    SCOPED_TRACE(neighbourhood);
+    std::vector<std::string> args = heal;
+    args.insert(args.end(), {"--neighbourhood", neighbourhood, "-o", "tuned.png"});
+    const CliRun result = run(args);
+    ASSERT_EQ(result.status, 0) << result.err;
+    EXPECT_TRUE(contents("tuned.png") == contents("default.png"));
+  }
 }
 
 } // namespace

@@ -302,4 +302,18 @@ TEST(Brushfire, RaysAroundTheCentre)
     EXPECT_EQ(grad(r.offset), r.ray) << testing::PrintToString(r.offset);
 }
 
+// A cancel stops the random order of a large target where it is: here before the first swap.
+TEST(OrderTarget, CancelStopsTheRandomOrder)
+{
+  const Points points = grid(64, 64);
+  pointVector v = points_of(points);
+  GRand *prng = g_rand_new_with_seed(kSeed);
+  int cancel = 1;
+  TImageSynthParameters parameters = {};
+  EXPECT_EQ(orderTargetPoints(&parameters, v, prng, &cancel), IMAGE_SYNTH_SUCCESS);
+  EXPECT_EQ(elements(v), points);
+  g_rand_free(prng);
+  g_array_free(v, TRUE);
+}
+
 } // namespace

@@ -72,7 +72,7 @@ inline void select_rect(Map *map, gint x0, gint y0, gint width, gint height, Pix
 
 inline TPatchFillParameters patch_parameters(guint threads = 4)
 {
-  return TPatchFillParameters{0, 0, 0.5, threads};
+  return TPatchFillParameters{0, 0, 0.5, threads, 0};
 }
 
 // A heal as the command line sets it up: the target selects the hole, the corpus is the same

@@ -5,6 +5,7 @@
 #include <functional>
 #include <vector>
 
+#include <pthread.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
@@ -351,15 +352,16 @@ TEST(SynthesisRun, ProgressGrowsAndComesFromAWorkerThread)
   EXPECT_EQ(run.unsynthesized(), 0);
 }
 
-// Cancelled before the call, no point is synthesized; cancelled from the first report, worker 0
-// stops before making the point it took and the others at their next one. Either way no
-// further pass starts (one report only) and the run counts as a success.
+// Cancelled before the call, the preparation stops and no pass starts, so no point is
+// synthesized and nothing is reported; cancelled from the first report, worker 0 stops before
+// making the point it took and the others at their next one, and no further pass starts (one
+// report only). Either way the run counts as a success.
 TEST(SynthesisRun, CancelStopsEveryWorkerAndStartsNoFurtherPass)
 {
   ThousandPoints before;
   before.cancel = 1;
   EXPECT_EQ(before.run(settings(0, 10, 20)), IMAGE_SYNTH_SUCCESS);
-  EXPECT_EQ(before.log.percents.size(), 1u);
+  EXPECT_TRUE(before.log.percents.empty());
   EXPECT_EQ(before.unsynthesized(), 1000);
 
   // Cancelled at the first report, the run makes no later report (an uncancelled one makes one
@@ -374,17 +376,27 @@ TEST(SynthesisRun, CancelStopsEveryWorkerAndStartsNoFurtherPass)
 
 // Run in a child: with no room left for a thread's stack no worker starts. Each failure is
 // reported on standard output (sent to standard error here, where the death test looks), a
-// pass without workers changes nothing, so the passes end, and the run still succeeds.
+// pass without workers changes nothing, so the passes end, and the run still succeeds. The room
+// left holds what the engine's memory check asks for (the workers' usual stacks and arenas),
+// but the stacks are made larger than all of it.
+constexpr rlim_t ROOM_FOR_THE_CHECK = (rlim_t)1 << 30;
+constexpr size_t THREAD_STACK_BEYOND_ROOM = (size_t)2 << 30;
+
 void run_without_room_for_threads()
 {
   ThousandPoints run;
   dup2(STDERR_FILENO, STDOUT_FILENO);
+  pthread_attr_t stacks;
+  pthread_attr_init(&stacks);
+  pthread_attr_setstacksize(&stacks, THREAD_STACK_BEYOND_ROOM);
+  if (pthread_setattr_default_np(&stacks) != 0)
+    _exit(2);
   long pages = 0;
   FILE *statm = fopen("/proc/self/statm", "r");
   const bool known = statm != nullptr && fscanf(statm, "%ld", &pages) == 1;
   if (statm != nullptr)
     fclose(statm);
-  const rlim_t room = (rlim_t)pages * (rlim_t)sysconf(_SC_PAGESIZE) + (4 << 20);
+  const rlim_t room = (rlim_t)pages * (rlim_t)sysconf(_SC_PAGESIZE) + ROOM_FOR_THE_CHECK;
   const struct rlimit limit = {room, room};
   if (!known || setrlimit(RLIMIT_AS, &limit) != 0)
     _exit(2);

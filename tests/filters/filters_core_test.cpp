@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "engineMessages.h"
+#include "engineTypes.h"
 #include "filterGeometry.h"
 #include "filterMethod.h"
 #include "filterSettings.h"
@@ -317,7 +319,7 @@ TEST(FilterMethod, PatchMethodFillsOnlyTheSelectedColour)
   const std::vector<guchar> before = pixels;
   MethodLayer target = {pixels.data(), selection.data(), side, side, 2, TRUE};
   MethodLayer corpus = {source.data(), nullptr, side, side, 1, FALSE};
-  ASSERT_EQ(run_patch_method(&target, &corpus, FALSE, nullptr, nullptr), 0);
+  ASSERT_EQ(run_patch_method(&target, &corpus, FALSE, FALSE, nullptr, nullptr), 0);
   for (gint i = 0; i < side * side; i++) {
     EXPECT_EQ(pixels[2 * i + 1], before[2 * i + 1]) << "alpha of " << i;
     if (selection[i] == 0)
@@ -328,8 +330,22 @@ TEST(FilterMethod, PatchMethodFillsOnlyTheSelectedColour)
   const std::vector<guchar> filled = pixels;
   std::vector<guchar> none(side * side, 254);
   corpus.selection = none.data();
-  EXPECT_EQ(run_patch_method(&target, &corpus, FALSE, nullptr, nullptr), 6);
+  EXPECT_EQ(run_patch_method(&target, &corpus, FALSE, FALSE, nullptr, nullptr), 6);
   EXPECT_EQ(pixels, filled);
+}
+
+// The hosts' check before they read their drawables: a layer of usual size fits; one whose
+// copies, maps and working data no address space holds does not, for either method, and its
+// message is the engine's own for that refusal.
+TEST(FilterMethod, MemoryCheckBeforeTheDrawablesAreRead)
+{
+  for (const FilterMethod method : {FILTER_METHOD_PIXEL, FILTER_METHOD_PATCH}) {
+    SCOPED_TRACE(method);
+    EXPECT_TRUE(method_fits_in_memory(method, 1024, 768, 256, 256));
+    EXPECT_FALSE(method_fits_in_memory(method, G_MAXINT, G_MAXINT, 64, 64));
+  }
+  EXPECT_STRNE(texloom_engine_failure_message(IMAGE_SYNTH_ERROR_OUT_OF_MEMORY),
+               texloom_engine_failure_message(-1));
 }
 
 TEST(FilterSettings, TheArgumentTableFollowsTheRows)

@@ -18,13 +18,29 @@ def split(data, size):
     return [data[i:i + size] for i in range(0, len(data), size)]
 
 
+# The patch method corrects the tones of its heals, uncrops and tiling bands: a filled pixel is
+# its source pixel plus a correction that takes away steps in tone, never one of more than
+# this many levels (of 8 bits) in a channel here.
+TONE_SLACK = 32
+
+
+def not_copied(pixels, sources, method):
+    """How many of pixels are no pixel of sources: exactly for the pixel method, within the
+    tone step's slack in every channel for the patch method."""
+    if method == 0:
+        return sum(1 for p in pixels if p not in sources)
+    return sum(1 for p in pixels if p not in sources and not any(
+        all(abs(a - b) <= TONE_SLACK for a, b in zip(p, s)) for s in sources))
+
+
 def selection_bytes(image):
     return pixels(image.get_selection(), (0, 0, image.get_width(), image.get_height()), 'Y u8')
 
 
 def check_heal(name, image, layer, **settings):
-    """Heals the image's (hard) selection: pixels outside it unchanged, every pixel inside an
-    exact copy of a pixel outside it, the selection and the image's channels as they were."""
+    """Heals the image's (hard) selection: pixels outside it unchanged, every pixel inside a
+    copy of a pixel outside it (not_copied), the selection and the image's channels as they
+    were."""
     size = bpp(layer)
     before = split(pixels(layer), size)
     offsets = layer.get_offsets()
@@ -41,7 +57,8 @@ def check_heal(name, image, layer, **settings):
     check_equal(name + ': unselected pixels changed', 0,
                 sum(1 for a, b, m in zip(after, before, mask) if m == 0 and a != b))
     check_equal(name + ': healed pixels that are no pixel outside the hole', 0,
-                sum(1 for a, m in zip(after, mask) if m == 255 and a not in outside))
+                not_copied([a for a, m in zip(after, mask) if m == 255], outside,
+                           settings['method']))
     check(any(a != b for a, b, m in zip(after, before, mask) if m == 255),
           name + ': the hole changed')
     check(selection == selection_bytes(image), name + ': the selection is as it was')
@@ -69,7 +86,8 @@ for method_name, method in METHODS:
     delete_images(image)
 
 # Uncrop: the canvas and the layer grow on every side, the old layer stays in the middle, the
-# border is opaque and made of the old layer's colours, the selection moves with the canvas.
+# border is opaque and made of the old layer's colours (not_copied), the selection moves with
+# the canvas.
 for (name, base, alpha), (method_name, method) in [
         (case, m) for case in [('uncrop RGB', Gimp.ImageBaseType.RGB, False),
                                ('uncrop grey with alpha', Gimp.ImageBaseType.GRAY, True)]
@@ -95,7 +113,7 @@ for (name, base, alpha), (method_name, method) in [
         border = [after[y * 54 + x] for y in range(46) for x in range(54)
                   if not (9 <= x < 45 and 8 <= y < 38)]
         check_equal(name + ': border pixels that are no colour of the layer', 0,
-                    sum(1 for p in border if (p[:-1] if alpha else p) not in colours))
+                    not_copied([p[:-1] if alpha else p for p in border], colours, method))
         if alpha:
             check(all(p[-1] == 255 for p in border), name + ': the border is opaque')
         bounds = Gimp.Selection.bounds(image)
@@ -140,8 +158,8 @@ for (name, select, tileable), (method_name, method) in [
     check(pixels(layer) == before, name + ': the layer is only read')
 delete_images(image)
 
-# Make Seamless: the band along the edges is made of the middle's pixels, the middle stays;
-# with a selection, only what it covers of the band changes.
+# Make Seamless: the band along the edges is made of the middle's pixels (not_copied), the
+# middle stays; with a selection, only what it covers of the band changes.
 for (name, select), (method_name, method) in [
         (case, m) for case in [('make seamless', False),
                                ('make seamless through a selection', True)]
@@ -165,7 +183,7 @@ for (name, select), (method_name, method) in [
         check_equal(name + ': pixels changed that it must keep', 0,
                     sum(1 for a, b, m in zip(after, before, may_change) if not m and a != b))
         check_equal(name + ': band pixels that are no pixel of the middle', 0,
-                    sum(1 for a, m in zip(after, may_change) if m and a not in middle))
+                    not_copied([a for a, m in zip(after, may_change) if m], middle, method))
         check(any(a != b for a, b, m in zip(after, before, may_change) if m),
               name + ': the band changed')
         check_equal(name + ': channels', 0, len(image.get_channels()))

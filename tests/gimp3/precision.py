@@ -1,7 +1,8 @@
-# Every precision: on a 16-bit integer and a 32-bit float image, every fully selected pixel a
-# heal (by either method) or the engine fills is an exact copy of a pixel of the source (byte for byte, at the
-# image's own precision), every other pixel is unchanged, and a partly selected pixel is
-# blended with its source at full precision, not through 8 bits.
+# Every precision: on a 16-bit integer and a 32-bit float image, every fully selected pixel the
+# pixel method fills (a heal or the engine) is an exact copy of a pixel of the source (byte for
+# byte, at the image's own precision); the patch method's filled pixels are their sources with
+# the tone correction added at the image's precision, not through 8 bits; every other pixel is
+# unchanged, and a partly selected pixel is blended with its source at full precision.
 import struct
 
 PRECISIONS = [
@@ -36,12 +37,68 @@ def check_exact_fill(name, layer, before, filled):
     check(changed > 0, name + ': the selection was filled')
 
 
+def perceptual(layer):
+    """The layer's colour in the engine's encoding, as floats."""
+    data = pixels(layer, fmt="R'G'B' float")
+    return struct.unpack('<%df' % (len(data) // 4), data)
+
+
+def check_corrected_fill(name, image, layer, filled, procedure, settings):
+    """The call on the image, whose pixels 8 bits hold exactly, and on an 8-bit copy of it: the
+    same fill, every other pixel unchanged, the image's filled pixels within rounding of the
+    8-bit result and most of their channels between its levels: the correction was added at
+    the image's precision, not through 8 bits."""
+    eight = image.duplicate()
+    eight.convert_precision(Gimp.Precision.U8_NON_LINEAR)
+    eight_layer = eight.get_layers()[0]
+    before, size = pixels(layer), bpp(layer)
+    status, message, _ = call(procedure, image=eight, drawables=[eight_layer], **settings)
+    check_equal(name + ': status at 8 bits', SUCCESS, status)
+    status, message, _ = call(procedure, image=image, drawables=[layer], **settings)
+    if not check_equal(name + ': status', SUCCESS, status):
+        delete_images(eight)
+        return
+    after = pixels(layer)
+    coarse, fine = perceptual(eight_layer), perceptual(layer)
+    worst, between, count, changed = 0.0, 0, 0, 0
+    for y in range(HEIGHT):
+        for x in range(WIDTH):
+            p = y * WIDTH + x
+            if not filled(x, y):
+                changed += after[p * size:(p + 1) * size] != before[p * size:(p + 1) * size]
+                continue
+            for c in range(3):
+                worst = max(worst, abs(fine[3 * p + c] - coarse[3 * p + c]))
+                between += abs(fine[3 * p + c] * 255 - round(fine[3 * p + c] * 255)) > 0.02
+                count += 1
+    check_equal(name + ': pixels outside the selection changed', 0, changed)
+    check(worst <= 0.5 / 255 + 1e-4, name + ': within rounding of the 8-bit fill (worst %g)' % worst)
+    check(between > count // 2,
+          name + ': corrected between 8-bit levels (%d of %d)' % (between, count))
+    delete_images(eight)
+
+
 for label, precision in PRECISIONS:
+    # The patch method with its tone step, on noise that 8 bits hold exactly: a heal of a region
+    # smaller than the layer, and Make Seamless.
+    BAND = 5
+    for procedure, settings, filled in [
+            ('plug-in-texloom-heal-selection', {'sampling_width': 3, 'method': 1},
+             lambda x, y: inside(x, y, HOLE)),
+            ('plug-in-texloom-make-seamless', {'band_width': BAND, 'method': 1},
+             lambda x, y: not inside(x, y, (BAND, BAND, WIDTH - 2 * BAND, HEIGHT - 2 * BAND)))]:
+        image, layer = new_image(WIDTH, HEIGHT, precision=Gimp.Precision.U8_NON_LINEAR, seed=13)
+        image.convert_precision(precision)
+        layer = image.get_layers()[0]
+        if procedure == 'plug-in-texloom-heal-selection':
+            image.select_rectangle(Gimp.ChannelOps.REPLACE, *HOLE)
+        check_corrected_fill('%s, %s, tones corrected' % (label, procedure), image, layer, filled,
+                             procedure, settings)
+        delete_images(image)
+
     # A narrow band makes the heal work on a region smaller than the layer.
     for procedure, settings in [('plug-in-texloom-heal-selection',
                                  {'sampling_width': 3, 'method': 0}),
-                                ('plug-in-texloom-heal-selection',
-                                 {'sampling_width': 3, 'method': 1}),
                                 ('plug-in-texloom', {})]:
         name = '%s, %s %r' % (label, procedure, settings)
         image, layer = new_image(WIDTH, HEIGHT, precision=precision, seed=11)
@@ -57,9 +114,8 @@ for label, precision in PRECISIONS:
                         (bounds.non_empty, bounds.x1, bounds.y1, bounds.x2, bounds.y2))
         delete_images(image)
 
-    # Make Seamless, without a selection: the band along the edges, wrapped, by either method.
-    BAND = 5
-    for method in (0, 1):
+    # Make Seamless, without a selection: the band along the edges, wrapped, pixel by pixel.
+    for method in (0,):
         name = '%s, make seamless, method %d' % (label, method)
         image, layer = new_image(WIDTH, HEIGHT, precision=precision, seed=14)
         before = pixels(layer)

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "../cli/cliFixture.h"
+#include "../cli/pngBytes.h"
 
 namespace
 {
@@ -14,10 +15,12 @@ protected:
   void SetUp() override
   {
     CliTest::SetUp();
-    for (const char *name :
-         {"plain.png", "interlaced.png", "baseline.jpg", "progressive.jpg", "plain.bmp",
-          "huge-header.png", "huge-header.jpg", "rows-missing.png", "deflate-damaged.png"})
+    for (const char *name : {"plain.png", "interlaced.png", "baseline.jpg", "progressive.jpg",
+                             "plain.bmp", "huge-header.png", "huge-header.jpg", "rows-missing.png",
+                             "deflate-damaged.png", "small-frame.gif"})
       write_bytes(name, fixture(name));
+    for (int passes = 1; passes <= 7; passes++)
+      write_bytes(passes_name(passes), png_file(13, 11, 2, true, interlaced_rows(13, 11, passes)));
     write_cut("plain.png", "cut-in-pixels.png", 0.5);
     write_cut("plain.png", "cut-before-end.png", 0.99);
     write_cut("interlaced.png", "cut-interlaced.png", 0.75);
@@ -37,6 +40,9 @@ protected:
     CliTest::TearDown();
   }
 
+  // An interlaced PNG holding only its first passes, its chunks whole.
+  static std::string passes_name(int passes) { return "passes-" + std::to_string(passes) + ".png"; }
+
   static std::string fixture(const std::string &name)
   {
     char *text = nullptr;
@@ -47,12 +53,6 @@ protected:
     std::string result(text ? text : "", length);
     g_free(text);
     return result;
-  }
-
-  void write_bytes(const std::string &name, const std::string &bytes) const
-  {
-    ASSERT_TRUE(
-        g_file_set_contents(path(name).c_str(), bytes.data(), (gssize)bytes.size(), nullptr));
   }
 
   void write_cut(const std::string &from, const std::string &to, double kept) const
@@ -80,8 +80,8 @@ protected:
 // The control fixtures load; the rest are refused wherever they are given.
 TEST_F(HostileFileTest, IntactFixturesAreImages)
 {
-  for (const char *name :
-       {"plain.png", "interlaced.png", "baseline.jpg", "progressive.jpg", "plain.bmp"}) {
+  for (const char *name : {"plain.png", "interlaced.png", "baseline.jpg", "progressive.jpg",
+                           "plain.bmp", "passes-7.png", "small-frame.gif"}) {
     SCOPED_TRACE(name);
     const CliRun result = run({name, "--size", "4x4", "--quiet", "-o", "out.png"});
     EXPECT_EQ(result.status, 0) << result.err;
@@ -118,6 +118,34 @@ TEST_F(HostileFileTest, RefusedAsInput)
     SCOPED_TRACE(c.file);
     expect_refused({c.file, "-o", "out.png"}, 1, std::string(c.file) + ": " + c.words);
   }
+}
+
+// gdk-pixbuf reports every row of these as read and makes up the rows of the missing passes.
+TEST_F(HostileFileTest, InterlacedPassesMissing)
+{
+  for (int passes = 1; passes <= 6; passes++) {
+    SCOPED_TRACE(passes);
+    const std::string name = passes_name(passes);
+    expect_refused({name, "-o", "out.png"}, 1,
+                   name + ": the image is incomplete: its image data ends before its last rows");
+  }
+}
+
+// A GIF's 64 x 32 frame at row 16 of its 64 x 64 canvas: the image is the canvas, transparent
+// around the frame, as other readers show it.
+TEST_F(HostileFileTest, GifFrameSmallerThanItsCanvas)
+{
+  draw_mask("mask.png", 64, 64, [](int x, int y) { return x == 30 && y == 30; });
+  const CliRun result = run({"small-frame.gif", "--mask", "mask.png", "-q", "-o", "out.png"});
+  ASSERT_EQ(result.status, 0) << result.err;
+  GdkPixbuf *out = load("out.png");
+  ASSERT_NE(out, nullptr);
+  EXPECT_EQ(gdk_pixbuf_get_width(out), 64);
+  EXPECT_EQ(gdk_pixbuf_get_height(out), 64);
+  for (int y : {0, 15, 48, 63})
+    EXPECT_EQ(pixel_of(out, 5, y).a, 0) << y;
+  EXPECT_EQ(pixel_of(out, 5, 16), (Rgba{255, 0, 0, 255}));
+  g_object_unref(out);
 }
 
 // Every option that names an image reads it the same way.

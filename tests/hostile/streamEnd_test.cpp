@@ -27,7 +27,9 @@ gboolean cut_short(const std::string &bytes, size_t piece)
   stream_end_init(&stream);
   for (size_t at = 0; at < bytes.size(); at += piece)
     stream_end_feed(&stream, (const guchar *)bytes.data() + at, MIN(piece, bytes.size() - at));
-  return stream_end_is_cut_short(&stream);
+  const gboolean cut = stream_end_is_cut_short(&stream);
+  stream_end_clear(&stream);
+  return cut;
 }
 
 const char *const kWhole[] = {"plain.png", "interlaced.png", "baseline.jpg", "progressive.jpg"};

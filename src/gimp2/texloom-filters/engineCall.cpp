@@ -4,6 +4,7 @@
 
 #include <glib/gi18n.h>
 
+#include "engineMessages.h"
 #include "engineTypes.h"
 #include "hostPixels.h"
 #include "texloom-parameters.h"
@@ -79,10 +80,18 @@ static void free_method_layer(MethodLayer *layer)
 
 static gboolean run_patch_method_on(const EngineRequest *request, FilterOutcome *outcome)
 {
+  if (!method_fits_in_memory(FILTER_METHOD_PATCH, gimp_drawable_width(request->drawable),
+                             gimp_drawable_height(request->drawable),
+                             gimp_drawable_width(request->corpus),
+                             gimp_drawable_height(request->corpus))) {
+    filter_fail(outcome, gettext(texloom_engine_failure_message(IMAGE_SYNTH_ERROR_OUT_OF_MEMORY)));
+    return FALSE;
+  }
   MethodLayer target = read_method_layer(request->drawable);
   MethodLayer corpus = read_method_layer(request->corpus);
   gimp_progress_init(_("Patch fill"));
-  const int result = run_patch_method(&target, &corpus, request->tileable, show_progress, nullptr);
+  const int result = run_patch_method(&target, &corpus, request->tileable, request->correct_tones,
+                                      show_progress, nullptr);
   if (result == IMAGE_SYNTH_SUCCESS)
     write_drawable_rect(request->drawable, FilterRect{0, 0, target.width, target.height},
                         target.pixels);
@@ -93,8 +102,7 @@ static gboolean run_patch_method_on(const EngineRequest *request, FilterOutcome 
     return TRUE;
   filter_fail(outcome, result == IMAGE_SYNTH_ERROR_EMPTY_TARGET
                            ? _("Nothing is selected to fill.")
-                           : _("The texture source is empty. Does any selection include "
-                               "non-transparent pixels?"));
+                           : gettext(texloom_engine_failure_message(result)));
   return FALSE;
 }
 
@@ -106,12 +114,13 @@ gboolean run_engine(const EngineRequest *request, FilterOutcome *outcome)
 }
 
 gboolean run_engine_on_scratch(ScratchImage *target, ScratchImage *corpus, EngineOrder order,
-                               gboolean tileable, FilterMethod method, guchar *pixels,
-                               FilterOutcome *outcome)
+                               gboolean tileable, FilterMethod method, gboolean correct_tones,
+                               guchar *pixels, FilterOutcome *outcome)
 {
   // The engine's own progress is shown; cancelling it ends only the engine, so the scratch
   // images are still deleted.
-  const EngineRequest request{target->image, target->layer, corpus->layer, order, tileable, method};
+  const EngineRequest request{target->image, target->layer, corpus->layer, order,
+                              tileable,      method,        correct_tones};
   const gboolean filled = run_engine(&request, outcome);
   if (filled)
     read_drawable_rect(

@@ -15,19 +15,22 @@ struct EngineRequest {
   EngineOrder order;
   gboolean tileable; // seamlessly tileable both ways
   FilterMethod method;
+  gboolean correct_tones; // the patch method's tone step (filterMethod.h)
 };
 
 // Fills the selection of the request's image in its drawable from the corpus: by the pixel
 // method, the engine procedure with its default settings apart from the request; by the patch
 // method, the patch fill in this process on the drawables' pixels and their images' selections
-// (order aside), written straight into the drawable. TRUE when it succeeded; otherwise *outcome
-// carries the engine procedure's status and values (message included) or the filter's message.
+// (order aside), with its tone step when correct_tones, written straight into the drawable. TRUE
+// when it succeeded; otherwise *outcome carries the engine procedure's status and values (message
+// included) or the filter's message.
 gboolean run_engine(const EngineRequest *request, FilterOutcome *outcome);
 
 // Runs the engine from corpus's layer into target's (the target image's selection is what is
-// filled) with order, tiling and method as run_engine does, then, when it succeeded, reads the
+// filled) with order, tiling, method and tone step as run_engine does, then, when it succeeded,
+// reads the
 // target's layer into pixels (its size, the layer's bytes per pixel). Deletes both scratch
 // images either way. TRUE when it succeeded; otherwise *outcome is as run_engine sets it.
 gboolean run_engine_on_scratch(ScratchImage *target, ScratchImage *corpus, EngineOrder order,
-                               gboolean tileable, FilterMethod method, guchar *pixels,
-                               FilterOutcome *outcome);
+                               gboolean tileable, FilterMethod method, gboolean correct_tones,
+                               guchar *pixels, FilterOutcome *outcome);

@@ -107,7 +107,8 @@ static void heal(gint32 image, gint32 drawable, GimpRunMode, const FilterValues 
   }
   // No progress of our own: the engine's progress is the one shown.
   if (run_engine_on_scratch(&target, &corpus, heal_engine_orders[values->value[HEAL_FILL_ORDER]],
-                            FALSE, (FilterMethod)values->value[HEAL_METHOD], pixels, outcome)) {
+                            FALSE, (FilterMethod)values->value[HEAL_METHOD], TONES_HEAL, pixels,
+                            outcome)) {
     if (merge_as_undo_step(image, drawable, region, pixels))
       *outcome = FILTER_SUCCESS;
     else

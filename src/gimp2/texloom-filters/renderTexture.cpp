@@ -102,7 +102,8 @@ static void render(gint32 image, gint32 drawable, GimpRunMode run_mode, const Fi
                               sample.layer,
                               ORDER_RANDOM_WITHOUT_CONTEXT,
                               values->value[RENDER_TILEABLE],
-                              (FilterMethod)values->value[RENDER_METHOD]};
+                              (FilterMethod)values->value[RENDER_METHOD],
+                              TONES_RENDER};
   if (run_engine(&request, outcome)) {
     gimp_item_set_name(texture.layer, _("Texture"));
     gimp_image_undo_enable(texture.image);

@@ -11,6 +11,8 @@
 #include "adaptGimp.h"
 #include "adaptParameters.h"
 #include "engineMessages.h"
+#include "engineTypes.h"
+#include "filterMethod.h"
 #include "texloom-catalogue.h"
 #include "texloom-parameters.h"
 #include "texloom-pdb.h"
@@ -166,6 +168,9 @@ static const gchar *synthesize(const TGimpAdapterParameters *settings, GimpDrawa
                                GimpDrawable *corpus_drawable, GimpDrawable *map_in_drawable,
                                GimpDrawable *map_out_drawable)
 {
+  if (!method_fits_in_memory(FILTER_METHOD_PIXEL, drawable->width, drawable->height,
+                             corpus_drawable->width, corpus_drawable->height))
+    return texloom_engine_failure_message(IMAGE_SYNTH_ERROR_OUT_OF_MEMORY);
   progressStart("Initializing...");
   const gboolean is_map = map_in_drawable != nullptr;
   TFormatIndices formatIndices;
