@@ -62,7 +62,7 @@ void sweep_cell(const SweepStep *step, gsize i)
   const guint count = step->pair->channels->count;
   memcpy(target->pixels + i * count,
          source->pixels + cellIndex(source->width, best.x, best.y) * count,
-         step->pair->channels->colourCount);
+         step->pair->channels->appearanceCount);
 }
 
 void sweep_task(guint task, void *data)
@@ -85,7 +85,7 @@ gboolean sweepInwards(PatchWork *work, const PatchPair *pair, NNField *field, gu
   guint8 *swept = g_new0(guint8, total);
   PatchChannels colourOnly;
   withoutFeatures(pair->channels, &colourOnly);
-  const PatchPair sweepPair = {pair->target, pair->source, &colourOnly, swept};
+  const PatchPair sweepPair = {pair->target, pair->source, &colourOnly, swept, nullptr};
   gboolean going = TRUE;
   const guint ringCount = holeRingCount(&rings);
   for (guint r = 0; going && r < ringCount; r++) {

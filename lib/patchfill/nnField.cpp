@@ -65,6 +65,7 @@ void measure_band(guint task, void *data)
       const gsize i = cellIndex(field->width, x, y);
       if (field->active[i])
         field->cells[i].distance =
+            occurrenceCost(step->pair->occurrence, field->cells[i].x, field->cells[i].y) +
             patchDistance(step->pair, x, y, field->cells[i].x, field->cells[i].y, G_MAXUINT32);
     }
   }

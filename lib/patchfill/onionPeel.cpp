@@ -160,7 +160,7 @@ void set_cell(const PeelStep *peel, gsize i, FieldCell best)
   const guint count = peel->pair->channels->count;
   memcpy(target->pixels + i * count,
          peel->pair->source->pixels + cellIndex(peel->pair->source->width, best.x, best.y) * count,
-         peel->pair->channels->colourCount);
+         peel->pair->channels->appearanceCount);
 }
 
 void fill_sampled(const PeelStep *peel, gsize i)
@@ -244,7 +244,7 @@ gboolean peelOnion(PatchWork *work, const PatchPair *pair, guint step, NNField *
   guint8 *filled = g_new0(guint8, cells);
   PatchChannels colourOnly;
   withoutFeatures(pair->channels, &colourOnly);
-  const PatchPair peelPair = {pair->target, pair->source, &colourOnly, filled};
+  const PatchPair peelPair = {pair->target, pair->source, &colourOnly, filled, nullptr};
   const PeelStep peelStep = {&peelPair, step, field, filled};
   const gboolean done = peel(work, &peelStep, units);
   g_free(filled);

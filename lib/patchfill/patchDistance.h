@@ -6,6 +6,7 @@
 #include <glib.h>
 
 #include "patchLevel.h"
+#include "patchOccurrence.h"
 
 // What a source cell outside the corpus, or not usable, costs per unit of channel weight: as
 // much as a difference of 64. Such a patch can still win where the source is too thin for
@@ -17,6 +18,7 @@ struct PatchPair {
   const SourceLevel *source;
   const PatchChannels *channels;
   const guint8 *filled; // per target cell: a hole cell whose colour counts; null: all of them
+  const OccurrenceCost *occurrence; // what taking each source patch adds; null: nothing
 };
 
 inline guint32 cellDistance(const PatchChannels *channels, guint first, const guint8 *a,

@@ -9,7 +9,6 @@
 #include "inwardSweep.h"
 #include "onionPeel.h"
 #include "patchDriver.h"
-#include "patchFeatures.h"
 #include "patchSearch.h"
 
 namespace
@@ -74,21 +73,27 @@ gboolean has_known_cell(const TargetLevel *target)
   return FALSE;
 }
 
-// The features of a level's hole after its colour has changed; FALSE when cancelled.
-gboolean refreshed(PatchWork *work, const PatchRun *run, guint level)
+// The field's distances, with the cost of what it takes (occurrence may be null: no cost),
+// counted on the field as it stands.
+gboolean measured(PatchWork *work, const PatchRun *run, guint level, NNField *field,
+                  OccurrenceCost *occurrence, guint64 units)
 {
-  return targetFeatures(work, run->channels, &run->pyramid.target[level]);
+  if (occurrence != nullptr)
+    measureOccurrences(field, &run->pyramid.source[level], run->channels, occurrence);
+  const PatchPair pair = {&run->pyramid.target[level], &run->pyramid.source[level], run->channels,
+                          nullptr, occurrence};
+  return measureField(work, &pair, field, units);
 }
 
 // The field of a level before its rounds: from the onion peel, or pasted pieces for a new
 // texture, at the coarsest level, inherited below; the hole then voted from it and the field
 // measured on the result.
 gboolean start_level(PatchWork *work, const PatchRun *run, guint level, guint trial,
-                     const NNField *coarser, NNField *field)
+                     const NNField *coarser, NNField *field, OccurrenceCost *occurrence)
 {
   const TargetLevel *target = &run->pyramid.target[level];
   const SourceLevel *source = &run->pyramid.source[level];
-  const PatchPair pair = {target, source, run->channels, nullptr};
+  const PatchPair pair = {target, source, run->channels, nullptr, nullptr};
   const guint64 units = cells_of(target);
   newField(target, field);
   gboolean going;
@@ -101,25 +106,27 @@ gboolean start_level(PatchWork *work, const PatchRun *run, guint level, guint tr
     // Pasted pieces of the sample would keep their straight seams to the end where the sample
     // is mostly smooth: the patches across such a seam match each side about equally badly.
     randomField(source, step_key(level + MAX_PATCH_LEVELS * trial, 63, 0), field);
-    going = voteField(work, &pair, field, TRUE, units);
+    going = voteField(work, &pair, field, VOTE_COPIES, units);
   } else {
     inheritField(coarser, source, step_key(level + MAX_PATCH_LEVELS * trial, 63, 2), field);
-    going = voteField(work, &pair, field, FALSE, units) &&
+    going = voteField(work, &pair, field, VOTE_MEAN, units) &&
             (!has_known_cell(target) || sweepInwards(work, &pair, field, units));
   }
-  return going && refreshed(work, run, level) && measureField(work, &pair, field, units);
+  return going && measured(work, run, level, field, occurrence, units);
 }
 
-// Between rounds the hole takes the mean of its covering patches' votes: where they disagree
-// the mean is a blend that no one source patch matches, so the next search moves them towards
-// one another, while a copy would keep each cell's choice and the seams between them. Only the
-// last step copies.
+// Between rounds the hole is rebuilt from copies: each cell takes the source cell that its
+// covering patches agree on, so that the next search matches real texture. A mean of them is
+// smoother than any one where they disagree, and the next search then prefers smooth patches:
+// measured on the heals and renders, means (plain, or weighted by how well each patch matches)
+// lost the grain of stochastic textures and the thin lines of a mostly flat sample, which copies
+// keep, for a little coherence.
 // The rounds of a level of a pyramid of levelCount levels.
 gboolean run_rounds(PatchWork *work, const PatchRun *run, guint level, guint levelCount,
-                    guint trial, NNField *field)
+                    guint trial, NNField *field, OccurrenceCost *occurrence)
 {
   const PatchPair pair = {&run->pyramid.target[level], &run->pyramid.source[level], run->channels,
-                          nullptr};
+                          nullptr, occurrence};
   const guint64 units = cells_of(pair.target);
   const LevelPlan plan = plan_of(level, levelCount, has_known_cell(&run->pyramid.target[0]),
                                  cells_of(&run->pyramid.target[0]));
@@ -130,8 +137,8 @@ gboolean run_rounds(PatchWork *work, const PatchRun *run, guint level, guint lev
                           step_key(level + MAX_PATCH_LEVELS * trial, round, pass), field, units);
     }
     if (going && round + 1 < plan.iterations)
-      going = voteField(work, &pair, field, FALSE, units) && refreshed(work, run, level) &&
-              measureField(work, &pair, field, units);
+      going = voteField(work, &pair, field, VOTE_COPIES, units) &&
+              measured(work, run, level, field, occurrence, units);
   }
   return going;
 }
@@ -189,9 +196,13 @@ gboolean tries_full_scale_alone(const PatchPyramid *pyramid)
          peelTriesEveryCentre(holes, pyramid->source[0].usableCount);
 }
 
-// The levels from top down to full scale, top starting afresh: the field they end with.
+// The levels from top down to full scale, top starting afresh: the field they end with. A new
+// texture's source patches cost the more the more often the field takes them (patchOccurrence.h),
+// so that a render shows its sample's variety; measured on the heals, the same cost changed
+// neither grain nor coherence, but for one texture that it made smoother.
 gboolean run_from(PatchWork *work, const PatchRun *run, guint top, NNField *out)
 {
+  const gboolean newTexture = !has_known_cell(&run->pyramid.target[0]);
   NNField coarser = {};
   gboolean going = TRUE;
   for (guint level = top + 1; going && level-- > 0;) {
@@ -199,9 +210,12 @@ gboolean run_from(PatchWork *work, const PatchRun *run, guint top, NNField *out)
     const guint trials = top + 1 == run->pyramid.levelCount ? trials_of(&run->pyramid, level) : 1;
     for (guint trial = 0; going && trial < trials; trial++) {
       NNField tried;
+      OccurrenceCost occurrence = {};
+      OccurrenceCost *costs = newTexture ? &occurrence : nullptr;
       going = start_level(work, run, level, trial, coarser.cells != nullptr ? &coarser : nullptr,
-                          &tried) &&
-              run_rounds(work, run, level, top + 1, trial, &tried);
+                          &tried, costs) &&
+              run_rounds(work, run, level, top + 1, trial, &tried, costs);
+      freeOccurrences(&occurrence);
       if (field.cells == nullptr || field_energy(&tried) < field_energy(&field))
         std::swap(tried, field);
       freeField(&tried);
@@ -215,7 +229,8 @@ gboolean run_from(PatchWork *work, const PatchRun *run, guint top, NNField *out)
 
 gboolean finish(PatchWork *work, PatchRun *run, const NNField *field)
 {
-  const PatchPair pair = {&run->pyramid.target[0], &run->pyramid.source[0], run->channels, nullptr};
+  const PatchPair pair = {&run->pyramid.target[0], &run->pyramid.source[0], run->channels, nullptr,
+                          nullptr};
   return copyBestMatches(work, &pair, field, has_known_cell(pair.target), run->indices,
                          run->windows, run->targetMap, run->corpusMap, run->sources,
                          cells_of(pair.target));

@@ -160,8 +160,16 @@ static gboolean features_in_bands(PatchWork *work, FeatureRows rows)
 gboolean targetFeatures(PatchWork *work, const PatchChannels *channels, const TargetLevel *level)
 {
   g_assert(channels->featureCount == 0 || (!level->wrapX && !level->wrapY));
-  return features_in_bands(
-      work, FeatureRows{channels, level->pixels, level->role, level->width, level->height});
+  if (channels->featureCount == 0)
+    return !patchCancelled(work);
+  const gsize cells = (gsize)level->width * (gsize)level->height;
+  guint8 *known = g_new(guint8, cells);
+  for (gsize i = 0; i < cells; i++)
+    known[i] = level->role[i] == CELL_KNOWN;
+  const gboolean done = features_in_bands(
+      work, FeatureRows{channels, level->pixels, known, level->width, level->height});
+  g_free(known);
+  return done;
 }
 
 gboolean sourceFeatures(PatchWork *work, const PatchChannels *channels, const SourceLevel *level)

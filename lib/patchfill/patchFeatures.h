@@ -19,9 +19,10 @@ void computeFeatures(const PatchChannels *channels, guint8 *pixels, const guint8
 void computeFeatureRows(const PatchChannels *channels, guint8 *pixels, const guint8 *flags,
                         gint width, gint height, gint first, gint end);
 
-// The same for a target level (cells that are known or to fill), which must not wrap when the
-// channels have features, and for a source level (usable cells). Only the feature channels of
-// the levels' pixels change.
+// The same for a target level from its known cells, which must not wrap when the channels have
+// features, and for a source level from its usable cells. Only the feature channels of the
+// levels' pixels change. A hole cell's features are the fill's: it takes them with its colour
+// from the source cells that it copies or votes for.
 // Both on the workers; FALSE when cancelled.
 gboolean targetFeatures(PatchWork *work, const PatchChannels *channels, const TargetLevel *level);
 gboolean sourceFeatures(PatchWork *work, const PatchChannels *channels, const SourceLevel *level);

@@ -66,9 +66,9 @@ guint thread_count(const TPatchFillParameters *parameters)
 constexpr guint64 FEATURE_FILL_CELLS = 1u << 20;
 
 // Whether the distance takes the texture features: for a heal, a fill that continues known cells
-// without wrapping. Measured, they bring the heal of a smooth photograph from 1.9 to 1.5 times the
-// coherence of G'MIC's and lower it on most holes; on renders and tiling bands they made it
-// worse, and they cost a third more time.
+// without wrapping. Measured on the heals, they keep more of the grain of stochastic textures
+// (cracks, burlap, bark) for the same coherence; on renders they showed more of the sample but
+// made smooth samples less coherent, and they cost a third more time.
 gboolean wants_features(const TFormatIndices *indices, const Map *targetMap, Window target,
                         gboolean wraps)
 {

@@ -10,8 +10,10 @@
 #include "mapIndex.h"
 #include "patchLevel.h"
 
-// The weight of a colour channel; a map channel at mapWeight 1 weighs four of them, as a map
-// difference costs four times a colour one in the pixel method's tables.
+// The weight of a colour channel, and of a texture feature: measured on the heals, features of
+// twice or four times that weight hardly changed their grain or their coherence. A map channel
+// at mapWeight 1 weighs four of them, as a map difference costs four times a colour one in the
+// pixel method's tables.
 constexpr guint COLOUR_WEIGHT = 4;
 constexpr double FULL_MAP_WEIGHT = 16.0;
 

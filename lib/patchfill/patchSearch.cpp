@@ -59,7 +59,10 @@ void try_candidate(const PatchPair *pair, gint x, gint y, gint32 sx, gint32 sy, 
     return;
   if (sx == best->x && sy == best->y)
     return;
-  const guint32 distance = patchDistance(pair, x, y, sx, sy, best->distance);
+  const guint32 extra = occurrenceCost(pair->occurrence, sx, sy);
+  if (extra >= best->distance)
+    return;
+  const guint32 distance = extra + patchDistance(pair, x, y, sx, sy, best->distance - extra);
   if (distance < best->distance)
     *best = FieldCell{sx, sy, distance};
 }

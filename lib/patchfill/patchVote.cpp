@@ -13,7 +13,7 @@ namespace
 struct VoteStep {
   const PatchPair *pair;
   const NNField *field;
-  gboolean sharp;      // copy the best covering patch's cell instead of the mean
+  VoteKind kind;
   gboolean blendSeams; // where the covering patches disagree, take the cell nearest their mean
   // The last step's: the maps and where the windows lie in them.
   const TFormatIndices *indices;
@@ -124,12 +124,14 @@ guint nearest_mean_of(const VoteStep *step, gint x, gint y, const Say *says, gui
 // a region copied with one offset keeps a thin line whole, where each cell's own best patch may
 // be a cell off its neighbours'. Where no offset holds more than half of them in a fill that
 // continues known cells (step->blendSeams), as along a seam between two regions or a curved edge
-// that the offsets follow in steps, the cell whose colour is nearest their mean instead: the
-// blend that the rounds converged on, made of a real source cell, where the most common offset
-// cuts the edge into stairs. A new texture keeps the most common offset: its patches disagree
-// wherever pieces of the sample meet, and there the cell nearest the mean is the plainest one,
-// which measured as flat blots in renders. The cell's own patch, whose centre is always usable,
-// when no other offers a usable cell.
+// that the offsets follow in steps, the cell whose colour is nearest their mean instead: a real
+// source cell that blends the seam, where the most common offset cuts the edge into stairs. It
+// is the plainest of the cells offered, so it costs a seam some grain; measured on the heals,
+// the most common offset there too left more seams visible in textures than it gave grain (and
+// taking the mean only where the cells offered differ little, or are smooth, changed nothing).
+// A new texture keeps the most common offset: its patches disagree wherever pieces of the sample
+// meet, and there the cell nearest the mean measured as flat blots in renders. The cell's own
+// patch, whose centre is always usable, when no other offers a usable cell.
 Coordinates best_cell(const VoteStep *step, gint x, gint y)
 {
   const TargetLevel *target = step->pair->target;
@@ -155,22 +157,25 @@ Coordinates best_cell(const VoteStep *step, gint x, gint y)
   return Coordinates{x + says[chosen].dx, y + says[chosen].dy};
 }
 
-// The cell of the best covering patch's match, copied.
+// The appearance (colour and features) of the cell that the covering patches agree on, copied.
 void copy_best_cell(const VoteStep *step, gint x, gint y)
 {
   const guint count = step->pair->channels->count;
   const Coordinates from = best_cell(step, x, y);
   memcpy(step->pair->target->pixels + cellIndex(step->pair->target->width, x, y) * count,
          step->pair->source->pixels + cellIndex(step->pair->source->width, from.x, from.y) * count,
-         step->pair->channels->colourCount);
+         step->pair->channels->appearanceCount);
 }
 
+// The appearance of the cell: the mean of the covering patches' cells. The features are voted as
+// the colour is, not computed from the mean colour: where the covering patches disagree their
+// mean is smoother than any of them, and features computed from it would call it flat.
 void vote_cell(const VoteStep *step, gint x, gint y)
 {
   const TargetLevel *target = step->pair->target;
   const SourceLevel *source = step->pair->source;
   const guint count = step->pair->channels->count;
-  const guint colours = step->pair->channels->colourCount;
+  const guint voted = step->pair->channels->appearanceCount;
   guint sum[MAX_PATCH_CHANNELS] = {};
   guint total = 0;
   const gint radius = target->radius;
@@ -179,20 +184,20 @@ void vote_cell(const VoteStep *step, gint x, gint y)
       gsize patch, cell;
       if (!matched_cell(step, x, y, dx, dy, &patch, &cell))
         continue;
-      for (guint c = 0; c < colours; c++)
+      for (guint c = 0; c < voted; c++)
         sum[c] += source->pixels[cell * count + c];
       total++;
     }
   }
   guint8 *out = target->pixels + cellIndex(target->width, x, y) * count;
   if (total > 0) {
-    for (guint c = 0; c < colours; c++)
+    for (guint c = 0; c < voted; c++)
       out[c] = (guint8)((sum[c] + total / 2) / total);
     return;
   }
   // No covering patch's cell is usable; the cell's own match is.
   const FieldCell own = step->field->cells[cellIndex(target->width, x, y)];
-  memcpy(out, source->pixels + cellIndex(source->width, own.x, own.y) * count, colours);
+  memcpy(out, source->pixels + cellIndex(source->width, own.x, own.y) * count, voted);
 }
 
 void vote_band(guint task, void *data)
@@ -205,7 +210,7 @@ void vote_band(guint task, void *data)
     for (gint x = 0; x < target->width; x++)
       if (target->role[cellIndex(target->width, x, y)] != CELL_HOLE)
         continue;
-      else if (step->sharp)
+      else if (step->kind == VOTE_COPIES)
         copy_best_cell(step, x, y);
       else
         vote_cell(step, x, y);
@@ -236,10 +241,10 @@ void copy_band(guint task, void *data)
 
 } // namespace
 
-gboolean voteField(PatchWork *work, const PatchPair *pair, const NNField *field, gboolean sharp,
+gboolean voteField(PatchWork *work, const PatchPair *pair, const NNField *field, VoteKind kind,
                    guint64 units)
 {
-  VoteStep step = {pair, field, sharp, FALSE, nullptr, {}, nullptr, nullptr, nullptr};
+  VoteStep step = {pair, field, kind, FALSE, nullptr, {}, nullptr, nullptr, nullptr};
   return runPatchTasks(work, fieldBandCount(field->height), vote_band, &step, units);
 }
 
@@ -253,6 +258,7 @@ gboolean copyBestMatches(PatchWork *work, const PatchPair *pair, const NNField *
   // the result.
   int never = 0;
   PatchWork uninterrupted = {work->pool, &never, work->progress};
-  VoteStep step = {pair, field, FALSE, blendSeams, indices, windows, targetMap, corpusMap, sources};
+  VoteStep step = {pair,    field,     VOTE_COPIES, blendSeams, indices,
+                   windows, targetMap, corpusMap,   sources};
   return runPatchTasks(&uninterrupted, fieldBandCount(field->height), copy_band, &step, units);
 }

@@ -7,12 +7,16 @@
 #include "map.h"
 #include "nnField.h"
 
-// Sets the colour channels of every hole cell of pair->target from the patches covering it:
-// sharp, to the matched cell of the covering patch of least distance, which keeps the level
-// free of blur; otherwise to the plain mean of all their matched cells, which blends an
-// inherited field whose distances are not yet measured into a first guess. Map channels and
-// other cells stay. FALSE when cancelled.
-gboolean voteField(PatchWork *work, const PatchPair *pair, const NNField *field, gboolean sharp,
+// How a vote makes a hole cell from the cells that its covering patches' matches put on it.
+enum VoteKind {
+  VOTE_COPIES, // the cell they agree on, copied (see best_cell): real texture, free of blur
+  VOTE_MEAN,   // their mean: blends an inherited field, not yet measured, into a first guess
+};
+
+// Sets the appearance channels (colour and features) of every hole cell of pair->target from
+// the patches covering it, as kind says. Map channels and other cells stay. FALSE when
+// cancelled.
+gboolean voteField(PatchWork *work, const PatchPair *pair, const NNField *field, VoteKind kind,
                    guint64 units);
 
 // Where the corpus and target windows of level 0 lie in their maps, and where the sources map

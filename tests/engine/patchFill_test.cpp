@@ -135,6 +135,97 @@ TEST(PatchFill, straightBarIsContinuedThroughTheHole)
   free_map(&image);
 }
 
+// Seeded grain: grey blobs a pixel or two across (noise averaged over 2 x 2 cells), a texture
+// with much gradient energy and no structure to continue.
+Map grain(guint width, guint height, guint32 seed)
+{
+  GRand *random = g_rand_new_with_seed(seed);
+  std::vector<gint> noise((gsize)(width + 1) * (height + 1));
+  for (gint &value : noise)
+    value = g_rand_int_range(random, 0, 256);
+  g_rand_free(random);
+  const auto at = [&](guint x, guint y) { return noise[(gsize)y * (width + 1) + x]; };
+  Map map = uniform_pixmap(width, height, 4, 255);
+  for (guint y = 0; y < height; y++)
+    for (guint x = 0; x < width; x++) {
+      const gint v = (at(x, y) + at(x + 1, y) + at(x, y + 1) + at(x + 1, y + 1)) / 4;
+      put_rgb(&map, (gint)x, (gint)y,
+              Rgb{(Pixelel)v, (Pixelel)(v * 9 / 10), (Pixelel)(v * 7 / 10)});
+    }
+  return map;
+}
+
+// The mean of |dx| + |dy| of the red channel over the cells whose 3 x 3 neighbourhood lies
+// inside the image and wholly inside (or wholly outside) the rectangle, outside ones within
+// reach of it: the grain of a fill or of its surroundings, without the rim where they meet.
+double gradient_energy(const Map *map, gint x0, gint y0, gint width, gint height, bool inside,
+                       gint reach)
+{
+  const auto in_rect = [&](gint x, gint y) {
+    return x >= x0 && x < x0 + width && y >= y0 && y < y0 + height;
+  };
+  const auto red = [&](gint x, gint y) { return (gint)pixmap_index(map, Coordinates{x, y})[1]; };
+  double sum = 0;
+  gint count = 0;
+  for (gint y = MAX(1, y0 - reach); y < MIN((gint)map->height - 1, y0 + height + reach); y++)
+    for (gint x = MAX(1, x0 - reach); x < MIN((gint)map->width - 1, x0 + width + reach); x++) {
+      gint hits = 0;
+      for (gint dy = -1; dy <= 1; dy++)
+        for (gint dx = -1; dx <= 1; dx++)
+          hits += in_rect(x + dx, y + dy) ? 1 : 0;
+      if (hits != (inside ? 9 : 0))
+        continue;
+      sum += std::abs(red(x + 1, y) - red(x - 1, y)) + std::abs(red(x, y + 1) - red(x, y - 1));
+      count++;
+    }
+  return count > 0 ? sum / count : 0;
+}
+
+// A hole in grain keeps the grain: a fill that takes the mean of overlapping patches, or the
+// plainest of their cells, comes out as a smooth blot of the grain's mean colour.
+TEST(PatchFill, holeInGrainKeepsTheGrain)
+{
+  const TFormatIndices indices = patch_rgb_indices();
+  for (const guint32 seed : {1u, 2u, 3u}) {
+    Map image = grain(128, 96, seed);
+    Heal heal = heal_of(&image, 44, 30, 36, 36);
+    ASSERT_EQ(fill(patch_parameters(), indices, &heal.target, &heal.corpus), IMAGE_SYNTH_SUCCESS);
+    const double fill = gradient_energy(&heal.target, 44, 30, 36, 36, true, 0);
+    const double around = gradient_energy(&heal.target, 44, 30, 36, 36, false, 16);
+    EXPECT_GE(fill, 0.8 * around) << "seed " << seed;
+    free_heal(&heal);
+    free_map(&image);
+  }
+}
+
+// A flat sample crossed by a few dark lines one pixel wide, rendered at twice its size: every
+// quarter of the result holds lines, at least a third as many line cells as the sample has for
+// its area. A render that averages its patches keeps the flat and loses the lines.
+TEST(PatchFill, renderOfSparseLinesKeepsLinesEverywhere)
+{
+  const TFormatIndices indices = patch_rgb_indices();
+  Map sample = uniform_pixmap(64, 64, 4, 255);
+  gint lines = 0;
+  for (gint y = 0; y < 64; y++)
+    for (gint x = 0; x < 64; x++) {
+      const bool line = y == 21 || x == 40 || x == (y * 3) / 2 % 64;
+      put_rgb(&sample, x, y, line ? Rgb{40, 40, 50} : Rgb{150, 145, 140});
+      lines += line ? 1 : 0;
+    }
+  Map render = uniform_pixmap(128, 128, 4, 255);
+  ASSERT_EQ(fill(patch_parameters(), indices, &render, &sample), IMAGE_SYNTH_SUCCESS);
+  for (gint quarter = 0; quarter < 4; quarter++) {
+    const gint x0 = quarter % 2 * 64, y0 = quarter / 2 * 64;
+    gint dark = 0;
+    for (gint y = y0; y < y0 + 64; y++)
+      for (gint x = x0; x < x0 + 64; x++)
+        dark += pixmap_index(&render, Coordinates{x, y})[1] < 100 ? 1 : 0;
+    EXPECT_GE(3 * dark, lines) << "quarter " << quarter;
+  }
+  free_map(&render);
+  free_map(&sample);
+}
+
 // Random colours, partial selections, transparent and partly selected corpus cells, maps:
 // only the colour of selected cells changes, and each takes a usable corpus cell's colour.
 struct LayoutCase {
