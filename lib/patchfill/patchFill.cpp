@@ -1,5 +1,6 @@
 // The patch fill's entry: checks the maps, chooses the windows of the target and corpus that
 // the fill can reach, builds the levels and runs the coarse-to-fine loop on the workers.
+#include <atomic>
 #include <cstring>
 
 #include <glib.h>
@@ -16,13 +17,20 @@
 namespace
 {
 
-// The bounds and the number of the cells that pass the test; FALSE when none does.
+gboolean cancelled(int *cancelFlag)
+{
+  return cancelFlag != nullptr &&
+         std::atomic_ref<int>(*cancelFlag).load(std::memory_order_relaxed) != 0;
+}
+
+// The bounds and the number of the cells that pass the test; FALSE when none does. A whole
+// layer's scan takes a while, so it stops when cancelled, and what it found then means nothing.
 template <typename Test>
-gboolean bounds_of(const Map *map, Test test, Bounds *bounds, guint64 *count)
+gboolean bounds_of(const Map *map, Test test, int *cancelFlag, Bounds *bounds, guint64 *count)
 {
   *bounds = {G_MAXINT, G_MAXINT, -1, -1};
   *count = 0;
-  for (gint y = 0; y < (gint)map->height; y++)
+  for (gint y = 0; y < (gint)map->height && !cancelled(cancelFlag); y++)
     for (gint x = 0; x < (gint)map->width; x++)
       if (test(Coordinates{x, y})) {
         *bounds = {MIN(bounds->ulx, x), MIN(bounds->uly, y), MAX(bounds->lrx, x),
@@ -119,13 +127,14 @@ void fill(const TPatchFillParameters *parameters, const TFormatIndices *indices,
                        &channels);
   PatchRun run = {{},        &channels, indices, {target.origin, corpus.origin, sourcesOrigin},
                   targetMap, corpusMap, sources};
-  targetLevelFromMap(indices, &channels, targetMap, target.origin, target.width, target.height,
-                     parameters->isMakeSeamlesslyTileableHorizontally != 0,
-                     parameters->isMakeSeamlesslyTileableVertically != 0, &run.pyramid.target[0]);
   run.pyramid.levelCount = 1;
   // The steps before the workers' first are long on a large fill: each runs on the workers,
   // which look at the cancel flag, and a cancelled fill drops what was built.
   gboolean going =
+      targetLevelFromMap(work, indices, &channels, targetMap, target.origin, target.width,
+                         target.height, parameters->isMakeSeamlesslyTileableHorizontally != 0,
+                         parameters->isMakeSeamlesslyTileableVertically != 0,
+                         &run.pyramid.target[0]) &&
       sourceLevelFromMap(work, indices, &channels, corpusMap, corpus.origin, corpus.width,
                          corpus.height, run.pyramid.target[0].radius, &run.pyramid.source[0]) &&
       buildPyramid(work, &channels, &run.pyramid);
@@ -179,13 +188,24 @@ int patchFillWithTones(TPatchFillParameters parameters, const TFormatIndices *in
   const gboolean wrapY = parameters.isMakeSeamlesslyTileableVertically != 0;
   Bounds hole, usable;
   guint64 holeCells, usableCells;
-  if (!bounds_of(
-          targetMap, [&](Coordinates at) { return isSelectedTarget(at, targetMap); }, &hole,
-          &holeCells))
-    return IMAGE_SYNTH_ERROR_EMPTY_TARGET;
-  if (!bounds_of(
+  const gboolean anyHole = bounds_of(
+      targetMap, [&](Coordinates at) { return isSelectedTarget(at, targetMap); }, cancelFlag, &hole,
+      &holeCells);
+  const gboolean anyUsable =
+      anyHole &&
+      bounds_of(
           corpusMap, [&](Coordinates at) { return isUsableCorpus(at, indices, corpusMap); },
-          &usable, &usableCells))
+          cancelFlag, &usable, &usableCells);
+  // A cancelled fill leaves the target as it was, copied from nowhere, and its caller reads the
+  // flag.
+  if (cancelled(cancelFlag)) {
+    if (sources != nullptr)
+      new_sources(targetMap->width, targetMap->height, sources);
+    return IMAGE_SYNTH_SUCCESS;
+  }
+  if (!anyHole)
+    return IMAGE_SYNTH_ERROR_EMPTY_TARGET;
+  if (!anyUsable)
     return IMAGE_SYNTH_ERROR_EMPTY_CORPUS;
   // A patch touching the hole reaches two radii beyond it, at every level down to the coarsest;
   // a source patch reaches one radius beyond the usable cells. A heal's target and corpus are one

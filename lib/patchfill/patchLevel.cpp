@@ -56,9 +56,38 @@ static void copy_channels(const TFormatIndices *indices, const PatchChannels *ch
            channels->count - channels->appearanceCount);
 }
 
-void targetLevelFromMap(const TFormatIndices *indices, const PatchChannels *channels,
-                        const Map *targetMap, Coordinates origin, gint width, gint height,
-                        gboolean wrapX, gboolean wrapY, TargetLevel *level)
+struct TargetCopy {
+  const TFormatIndices *indices;
+  const PatchChannels *channels;
+  const Map *targetMap;
+  Coordinates origin;
+  TargetLevel *level;
+};
+
+static void copy_target_rows(gint first, gint end, void *data)
+{
+  const TargetCopy *copy = (const TargetCopy *)data;
+  TargetLevel *level = copy->level;
+  for (gint y = first; y < end; y++) {
+    for (gint x = 0; x < level->width; x++) {
+      const Coordinates at = {copy->origin.x + x, copy->origin.y + y};
+      const gsize i = cellIndex(level->width, x, y);
+      copy_channels(copy->indices, copy->channels, pixmap_index(copy->targetMap, at),
+                    level->pixels + i * copy->channels->count);
+      // A selected cell is replaced whatever it holds, so it is never context.
+      if (isSelectedTarget(at, copy->targetMap))
+        level->role[i] = CELL_HOLE;
+      else
+        level->role[i] =
+            not_transparent_image(at, copy->indices, copy->targetMap) ? CELL_KNOWN : CELL_NONE;
+    }
+  }
+}
+
+gboolean targetLevelFromMap(PatchWork *work, const TFormatIndices *indices,
+                            const PatchChannels *channels, const Map *targetMap, Coordinates origin,
+                            gint width, gint height, gboolean wrapX, gboolean wrapY,
+                            TargetLevel *level)
 {
   const gsize cells = (gsize)width * (gsize)height;
   *level = {width,
@@ -69,23 +98,12 @@ void targetLevelFromMap(const TFormatIndices *indices, const PatchChannels *chan
             g_new(guint8, cells),
             g_new(guint8, cells),
             NEW_TEXTURE_PATCH_RADIUS};
-  gboolean known = FALSE;
-  for (gint y = 0; y < height; y++) {
-    for (gint x = 0; x < width; x++) {
-      const Coordinates at = {origin.x + x, origin.y + y};
-      const gsize i = cellIndex(width, x, y);
-      copy_channels(indices, channels, pixmap_index(targetMap, at),
-                    level->pixels + i * channels->count);
-      // A selected cell is replaced whatever it holds, so it is never context.
-      if (isSelectedTarget(at, targetMap))
-        level->role[i] = CELL_HOLE;
-      else
-        level->role[i] = not_transparent_image(at, indices, targetMap) ? CELL_KNOWN : CELL_NONE;
-      known = known || level->role[i] == CELL_KNOWN;
-    }
-  }
+  TargetCopy copy = {indices, channels, targetMap, origin, level};
+  if (!runPatchRows(work, height, copy_target_rows, &copy))
+    return FALSE;
+  const gboolean known = memchr(level->role, CELL_KNOWN, cells) != nullptr;
   level->radius = known ? CONTINUING_PATCH_RADIUS : NEW_TEXTURE_PATCH_RADIUS;
-  markCleanPatches(level);
+  return markCleanPatches(work, level);
 }
 
 struct SourceCopy {
@@ -128,69 +146,29 @@ gboolean sourceLevelFromMap(PatchWork *work, const TFormatIndices *indices,
   return runPatchRows(work, height, copy_source_rows, &copy) && markFullPatches(work, level);
 }
 
-// Summed-area table of flags: entry (x, y) of the (width + 1) x (height + 1) table counts the
-// flags above and left of cell (x, y).
-static guint32 *summed_flags(const guint8 *flags, gint width, gint height)
-{
-  guint32 *sums = g_new0(guint32, (gsize)(width + 1) * (gsize)(height + 1));
-  for (gint y = 0; y < height; y++) {
-    guint32 row = 0;
-    for (gint x = 0; x < width; x++) {
-      row += flags[cellIndex(width, x, y)];
-      sums[cellIndex(width + 1, x + 1, y + 1)] = sums[cellIndex(width + 1, x + 1, y)] + row;
-    }
-  }
-  return sums;
-}
-
-// How many flags the patch of the radius given centred at (x, y) holds; the patch lies inside.
-static guint32 patch_count(const guint32 *sums, gint width, gint radius, gint x, gint y)
-{
-  const gint x0 = x - radius, y0 = y - radius;
-  const gint x1 = x + radius + 1, y1 = y + radius + 1;
-  return sums[cellIndex(width + 1, x1, y1)] - sums[cellIndex(width + 1, x0, y1)] -
-         sums[cellIndex(width + 1, x1, y0)] + sums[cellIndex(width + 1, x0, y0)];
-}
-
 static gboolean patch_inside(gint width, gint height, gint radius, gint x, gint y)
 {
   return x >= radius && y >= radius && x + radius < width && y + radius < height;
 }
 
-void markCleanPatches(TargetLevel *level)
+// For every cell of the rows first .. end - 1 of a width x height level, emit(i, x, y, count) with
+// the count of flagged cells (flag(i)) in the patch of the radius given around it, clipped to the
+// level: the counts of each column over the patch's rows move on a row at a time, so a whole
+// layer's level needs no table of its own size.
+template <typename Flag, typename Emit>
+static void count_patch_rows(gint width, gint height, gint radius, gint first, gint end, Flag flag,
+                             Emit emit)
 {
-  const gsize cells = (gsize)level->width * (gsize)level->height;
-  guint8 *none = g_new(guint8, cells);
-  for (gsize i = 0; i < cells; i++)
-    none[i] = level->role[i] == CELL_NONE;
-  guint32 *sums = summed_flags(none, level->width, level->height);
-  for (gint y = 0; y < level->height; y++)
-    for (gint x = 0; x < level->width; x++)
-      level->clean[cellIndex(level->width, x, y)] =
-          patch_inside(level->width, level->height, level->radius, x, y) &&
-          patch_count(sums, level->width, level->radius, x, y) == 0;
-  g_free(sums);
-  g_free(none);
-}
-
-// A row's full patches from the usable cells of the patch's rows counted per column, each row's
-// counts moved on from the last one's: a whole layer's level needs no table of its own size.
-static void mark_full_rows(gint first, gint end, void *data)
-{
-  SourceLevel *level = (SourceLevel *)data;
-  const gint width = level->width, radius = level->radius;
-  const guint area = (guint)((2 * radius + 1) * (2 * radius + 1));
   guint *column = g_new0(guint, width);
   // The counts for the row above first, which first's own step then moves on by a row.
   for (gint y = first - radius - 1; y < first + radius; y++)
-    for (gint x = 0; x < width && y >= 0 && y < level->height; x++)
-      column[x] += level->usable[cellIndex(width, x, y)];
-  guint usable = 0, full = 0;
+    for (gint x = 0; x < width && y >= 0 && y < height; x++)
+      column[x] += flag(cellIndex(width, x, y));
   for (gint y = first; y < end; y++) {
     const gint enters = y + radius, leaves = y - radius - 1;
     for (gint x = 0; x < width; x++) {
-      column[x] += enters < level->height ? level->usable[cellIndex(width, x, enters)] : 0;
-      column[x] -= leaves >= 0 ? level->usable[cellIndex(width, x, leaves)] : 0;
+      column[x] += enters < height ? flag(cellIndex(width, x, enters)) : 0;
+      column[x] -= leaves >= 0 ? flag(cellIndex(width, x, leaves)) : 0;
     }
     guint window = 0; // the columns x - radius .. x + radius
     for (gint x = 0; x < MIN(radius, width); x++)
@@ -198,13 +176,43 @@ static void mark_full_rows(gint first, gint end, void *data)
     for (gint x = 0; x < width; x++) {
       window += x + radius < width ? column[x + radius] : 0;
       window -= x - radius - 1 >= 0 ? column[x - radius - 1] : 0;
-      const gsize i = cellIndex(width, x, y);
-      level->full[i] = patch_inside(width, level->height, radius, x, y) && window == area;
-      usable += level->usable[i];
-      full += level->full[i];
+      emit(cellIndex(width, x, y), x, y, window);
     }
   }
   g_free(column);
+}
+
+static void mark_clean_rows(gint first, gint end, void *data)
+{
+  TargetLevel *level = (TargetLevel *)data;
+  count_patch_rows(
+      level->width, level->height, level->radius, first, end,
+      [&](gsize i) { return (guint)(level->role[i] == CELL_NONE); },
+      [&](gsize i, gint x, gint y, guint none) {
+        level->clean[i] =
+            patch_inside(level->width, level->height, level->radius, x, y) && none == 0;
+      });
+}
+
+gboolean markCleanPatches(PatchWork *work, TargetLevel *level)
+{
+  return runPatchRows(work, level->height, mark_clean_rows, level);
+}
+
+static void mark_full_rows(gint first, gint end, void *data)
+{
+  SourceLevel *level = (SourceLevel *)data;
+  const guint area = (guint)((2 * level->radius + 1) * (2 * level->radius + 1));
+  guint usable = 0, full = 0;
+  count_patch_rows(
+      level->width, level->height, level->radius, first, end,
+      [&](gsize i) { return (guint)level->usable[i]; },
+      [&](gsize i, gint x, gint y, guint count) {
+        level->full[i] =
+            patch_inside(level->width, level->height, level->radius, x, y) && count == area;
+        usable += level->usable[i];
+        full += level->full[i];
+      });
   std::atomic_ref<guint>(level->usableCount).fetch_add(usable, std::memory_order_relaxed);
   std::atomic_ref<guint>(level->fullCount).fetch_add(full, std::memory_order_relaxed);
 }

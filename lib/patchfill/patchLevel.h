@@ -71,9 +71,12 @@ void withoutFeatures(const PatchChannels *channels, PatchChannels *colourOnly);
 
 // The window of targetMap from origin, width x height cells, as a level; its patches take the
 // radius that its roles call for (patchRadiusFor).
-void targetLevelFromMap(const TFormatIndices *indices, const PatchChannels *channels,
-                        const Map *targetMap, Coordinates origin, gint width, gint height,
-                        gboolean wrapX, gboolean wrapY, TargetLevel *level);
+// Made on the workers; FALSE when cancelled: the level is then made but not filled in, for
+// freeTargetLevel only.
+gboolean targetLevelFromMap(PatchWork *work, const TFormatIndices *indices,
+                            const PatchChannels *channels, const Map *targetMap, Coordinates origin,
+                            gint width, gint height, gboolean wrapX, gboolean wrapY,
+                            TargetLevel *level);
 // The window of corpusMap from origin, with patches of the radius given, made on the workers.
 // FALSE when cancelled: the level is then made but not filled in, for freeSourceLevel only.
 gboolean sourceLevelFromMap(PatchWork *work, const TFormatIndices *indices,
@@ -81,8 +84,8 @@ gboolean sourceLevelFromMap(PatchWork *work, const TFormatIndices *indices,
                             gint width, gint height, gint radius, SourceLevel *level);
 
 // Recomputes target->clean and source->full, source->usableCount and fullCount from the roles
-// and usability; the source's on the workers, FALSE when cancelled.
-void markCleanPatches(TargetLevel *level);
+// and usability, on the workers; FALSE when cancelled.
+gboolean markCleanPatches(PatchWork *work, TargetLevel *level);
 gboolean markFullPatches(PatchWork *work, SourceLevel *level);
 
 void freeTargetLevel(TargetLevel *level);

@@ -1,4 +1,6 @@
 // Halving the levels of the patch fill and choosing how many to make.
+#include <cstring>
+
 #include <glib.h>
 
 #include "onionPeel.h"
@@ -57,19 +59,20 @@ void average_into(const guint8 *pixels, guint channels, const Block &block, cons
 
 // A coarse cell is hole when any cell under it is, known when no hole and some known cell is
 // under it (the mean of the known ones), and neither otherwise.
-void halve_target(const PatchChannels *channels, const TargetLevel *fine, TargetLevel *coarse)
+struct TargetHalving {
+  const PatchChannels *channels;
+  const TargetLevel *fine;
+  TargetLevel *coarse;
+};
+
+void halve_target_rows(gint first, gint end, void *data)
 {
-  const gint width = (fine->width + 1) / 2, height = (fine->height + 1) / 2;
-  const gsize cells = (gsize)width * (gsize)height;
-  *coarse = {width,
-             height,
-             fine->wrapX,
-             fine->wrapY,
-             g_new(guint8, cells * channels->count),
-             g_new(guint8, cells),
-             g_new(guint8, cells),
-             fine->radius};
-  for (gint y = 0; y < height; y++) {
+  const TargetHalving *halving = (const TargetHalving *)data;
+  const PatchChannels *channels = halving->channels;
+  const TargetLevel *fine = halving->fine;
+  TargetLevel *coarse = halving->coarse;
+  const gint width = coarse->width;
+  for (gint y = first; y < end; y++) {
     for (gint x = 0; x < width; x++) {
       const Block block = block_under(fine->width, fine->height, x, y);
       guint8 known[4] = {};
@@ -86,7 +89,24 @@ void halve_target(const PatchChannels *channels, const TargetLevel *fine, Target
                    coarse->role[i] == CELL_KNOWN ? known : nullptr, out);
     }
   }
-  markCleanPatches(coarse);
+}
+
+// FALSE when cancelled; coarse is then for freeTargetLevel only.
+gboolean halve_target(PatchWork *work, const PatchChannels *channels, const TargetLevel *fine,
+                      TargetLevel *coarse)
+{
+  const gint width = (fine->width + 1) / 2, height = (fine->height + 1) / 2;
+  const gsize cells = (gsize)width * (gsize)height;
+  *coarse = {width,
+             height,
+             fine->wrapX,
+             fine->wrapY,
+             g_new(guint8, cells * channels->count),
+             g_new(guint8, cells),
+             g_new(guint8, cells),
+             fine->radius};
+  TargetHalving halving = {channels, fine, coarse};
+  return runPatchRows(work, height, halve_target_rows, &halving) && markCleanPatches(work, coarse);
 }
 
 struct SourceHalving {
@@ -172,6 +192,9 @@ gboolean wants_coarser(const TargetLevel *target, const SourceLevel *source,
 gint holeDepth(const TargetLevel *level)
 {
   const gsize cells = (gsize)level->width * (gsize)level->height;
+  // A render has nothing to reach the hole from, and its level is a whole new image.
+  if (memchr(level->role, CELL_KNOWN, cells) == nullptr)
+    return memchr(level->role, CELL_HOLE, cells) != nullptr ? G_MAXINT : 0;
   gint *distance = g_new(gint, cells);
   gsize *queue = g_new(gsize, cells);
   gsize head = 0, tail = 0;
@@ -235,8 +258,11 @@ gboolean buildPyramid(PatchWork *work, const PatchChannels *channels, PatchPyram
       return !patchCancelled(work);
     }
     pyramid->source[fine + 1] = halved;
-    halve_target(channels, &pyramid->target[fine], &pyramid->target[fine + 1]);
+    const gboolean going =
+        halve_target(work, channels, &pyramid->target[fine], &pyramid->target[fine + 1]);
     pyramid->levelCount++;
+    if (!going)
+      return FALSE;
   }
   return TRUE;
 }
