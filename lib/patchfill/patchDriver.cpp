@@ -120,7 +120,10 @@ gboolean start_level(PatchWork *work, const PatchRun *run, guint level, guint tr
 // smoother than any one where they disagree, and the next search then prefers smooth patches:
 // measured on the heals and renders, means (plain, or weighted by how well each patch matches)
 // lost the grain of stochastic textures and the thin lines of a mostly flat sample, which copies
-// keep, for a little coherence.
+// keep, for a little coherence. At full scale a heal's rounds take the mean where the covering
+// patches do not agree (VOTE_AGREED_COPIES): on a smooth gradient its copy otherwise came from
+// places far apart on both sides, with steps of tone left between them; measured on the heals,
+// it kept their grain about as well as copies, where means at the coarser levels too lost some.
 // The rounds of a level of a pyramid of levelCount levels.
 gboolean run_rounds(PatchWork *work, const PatchRun *run, guint level, guint levelCount,
                     guint trial, NNField *field, OccurrenceCost *occurrence)
@@ -137,8 +140,11 @@ gboolean run_rounds(PatchWork *work, const PatchRun *run, guint level, guint lev
                           step_key(level + MAX_PATCH_LEVELS * trial, round, pass), field, units);
     }
     if (going && round + 1 < plan.iterations)
-      going = voteField(work, &pair, field, VOTE_COPIES, units) &&
-              measured(work, run, level, field, occurrence, units);
+      going =
+          voteField(work, &pair, field,
+                    level == 0 && has_known_cell(pair.target) ? VOTE_AGREED_COPIES : VOTE_COPIES,
+                    units) &&
+          measured(work, run, level, field, occurrence, units);
   }
   return going;
 }

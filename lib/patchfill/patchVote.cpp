@@ -60,6 +60,22 @@ gboolean first_say(const Say *says, guint i)
   return TRUE;
 }
 
+// The says of the patches covering (x, y) on it, into says (MAX_PATCH_AREA of them); how many.
+guint says_on(const VoteStep *step, gint x, gint y, Say *says)
+{
+  const gint radius = step->pair->target->radius;
+  guint count = 0;
+  for (gint dy = -radius; dy <= radius; dy++)
+    for (gint dx = -radius; dx <= radius; dx++) {
+      gsize patch, cell;
+      if (!matched_cell(step, x, y, dx, dy, &patch, &cell))
+        continue;
+      const FieldCell match = step->field->cells[patch];
+      says[count++] = Say{match.x + dx - x, match.y + dy - y, match.distance};
+    }
+  return count;
+}
+
 // The say whose offset most says agree on, the least distance among them breaking ties, then the
 // first in scan order; *votes is how many agree. Each offset is counted at its first say only;
 // once one holds more than half the says, none can beat it. In a coherent region the first say
@@ -137,17 +153,7 @@ Coordinates best_cell(const VoteStep *step, gint x, gint y)
   const TargetLevel *target = step->pair->target;
   const FieldCell own = step->field->cells[cellIndex(target->width, x, y)];
   Say says[MAX_PATCH_AREA];
-  guint count = 0;
-  const gint radius = target->radius;
-  for (gint dy = -radius; dy <= radius; dy++) {
-    for (gint dx = -radius; dx <= radius; dx++) {
-      gsize patch, cell;
-      if (!matched_cell(step, x, y, dx, dy, &patch, &cell))
-        continue;
-      const FieldCell match = step->field->cells[patch];
-      says[count++] = Say{match.x + dx - x, match.y + dy - y, match.distance};
-    }
-  }
+  const guint count = says_on(step, x, y, says);
   if (count == 0)
     return Coordinates{own.x, own.y};
   guint votes;
@@ -200,6 +206,20 @@ void vote_cell(const VoteStep *step, gint x, gint y)
   memcpy(out, source->pixels + cellIndex(source->width, own.x, own.y) * count, voted);
 }
 
+// The cell most of the covering patches agree on, copied, or their mean where none is.
+void agreed_copy_cell(const VoteStep *step, gint x, gint y)
+{
+  Say says[MAX_PATCH_AREA];
+  const guint count = says_on(step, x, y, says);
+  guint votes = 0;
+  if (count > 0)
+    most_said(says, count, &votes);
+  if (count == 0 || 2 * votes > count)
+    copy_best_cell(step, x, y);
+  else
+    vote_cell(step, x, y);
+}
+
 void vote_band(guint task, void *data)
 {
   const VoteStep *step = (const VoteStep *)data;
@@ -212,6 +232,8 @@ void vote_band(guint task, void *data)
         continue;
       else if (step->kind == VOTE_COPIES)
         copy_best_cell(step, x, y);
+      else if (step->kind == VOTE_AGREED_COPIES)
+        agreed_copy_cell(step, x, y);
       else
         vote_cell(step, x, y);
 }

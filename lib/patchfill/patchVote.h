@@ -11,6 +11,11 @@
 enum VoteKind {
   VOTE_COPIES, // the cell they agree on, copied (see best_cell): real texture, free of blur
   VOTE_MEAN,   // their mean: blends an inherited field, not yet measured, into a first guess
+  // The cell that more than half of them agree on, copied, and their mean where none is: where
+  // the patches of a smooth area disagree about places that match about equally well, copies
+  // keep each cell's own choice and the next search has nothing to pull them together by; the
+  // last copy then takes cells from far apart, whose tones no correction brings together.
+  VOTE_AGREED_COPIES,
 };
 
 // Sets the appearance channels (colour and features) of every hole cell of pair->target from
