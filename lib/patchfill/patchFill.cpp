@@ -24,13 +24,14 @@ gboolean cancelled(int *cancelFlag)
 }
 
 // The bounds and the number of the cells that pass the test; FALSE when none does. A whole
-// layer's scan takes a while, so it stops when cancelled, and what it found then means nothing.
+// layer's scan takes a while, so once it has found a cell it stops when cancelled, its bounds
+// then meaning nothing: whether there is any such cell is still known.
 template <typename Test>
 gboolean bounds_of(const Map *map, Test test, int *cancelFlag, Bounds *bounds, guint64 *count)
 {
   *bounds = {G_MAXINT, G_MAXINT, -1, -1};
   *count = 0;
-  for (gint y = 0; y < (gint)map->height && !cancelled(cancelFlag); y++)
+  for (gint y = 0; y < (gint)map->height && (*count == 0 || !cancelled(cancelFlag)); y++)
     for (gint x = 0; x < (gint)map->width; x++)
       if (test(Coordinates{x, y})) {
         *bounds = {MIN(bounds->ulx, x), MIN(bounds->uly, y), MAX(bounds->lrx, x),
@@ -196,6 +197,10 @@ int patchFillWithTones(TPatchFillParameters parameters, const TFormatIndices *in
       bounds_of(
           corpusMap, [&](Coordinates at) { return isUsableCorpus(at, indices, corpusMap); },
           cancelFlag, &usable, &usableCells);
+  if (!anyHole)
+    return IMAGE_SYNTH_ERROR_EMPTY_TARGET;
+  if (!anyUsable)
+    return IMAGE_SYNTH_ERROR_EMPTY_CORPUS;
   // A cancelled fill leaves the target as it was, copied from nowhere, and its caller reads the
   // flag.
   if (cancelled(cancelFlag)) {
@@ -203,10 +208,6 @@ int patchFillWithTones(TPatchFillParameters parameters, const TFormatIndices *in
       new_sources(targetMap->width, targetMap->height, sources);
     return IMAGE_SYNTH_SUCCESS;
   }
-  if (!anyHole)
-    return IMAGE_SYNTH_ERROR_EMPTY_TARGET;
-  if (!anyUsable)
-    return IMAGE_SYNTH_ERROR_EMPTY_CORPUS;
   // A patch touching the hole reaches two radii beyond it, at every level down to the coarsest;
   // a source patch reaches one radius beyond the usable cells. A heal's target and corpus are one
   // layer: windows that start at multiples of the coarsest level's cell halve into cells over the
