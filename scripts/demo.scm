@@ -64,14 +64,15 @@
     (save-png image "remove-after.png")))
 
 ; 4. The filters do such jobs in one call each: the same feature removed with Heal Selection,
-; the image uncropped, and a texture rendered from the selection.
+; which by default takes its texture from the whole layer, the image uncropped, and a texture
+; rendered from the selection.
 (let* ((image (tiled (load-pattern "Stone/cracked.pat") 240 180))
        (layer (only-layer image)))
   (gimp-context-set-foreground '(200 30 40))
   (gimp-image-select-ellipse image CHANNEL-OP-REPLACE 90 55 70 60)
   (gimp-drawable-edit-fill layer FILL-FOREGROUND)
   (gimp-image-select-ellipse image CHANNEL-OP-REPLACE 88 53 74 64)
-  (plug-in-texloom-heal-selection RUN-NONINTERACTIVE image layer 24 0 0 1)
+  (plug-in-texloom-heal-selection RUN-NONINTERACTIVE image layer 50 3 0 1)
   (gimp-selection-none image)
   (save-png image "heal-selection.png"))
 
