@@ -307,10 +307,13 @@ void link_of(const ToneLinks *links, gsize i, gint dx, gint dy, gfloat *weight, 
   }
 }
 
-// A known neighbour k ties the cell's correction to k less the step the cell's source takes
-// towards it, less the copy, as much as the known cells around k differ in tone from the corpus
-// where the cell's source continues towards them (where nothing there is usable, around the
-// source itself, less the corpus's own step).
+// A known neighbour k ties the cell's correction to how much lighter the known cells around k
+// are than the corpus where the cell's source continues towards them (where nothing there is
+// usable, around the source itself, less the corpus's own step), as much as that difference is
+// one of tone; or to k less the step the cell's source takes towards it, less the copy, where
+// that is smaller and of the same sign. Tied to k alone, a cell beside a crack or an edge at k
+// was pulled towards its darkness, and shaded the fill with it; tied to the windows alone, a
+// copy that continues into k exactly was shaded by what differs elsewhere in them.
 void ties_of(const ToneLinks *links, gsize i)
 {
   const ToneStep *step = links->step;
@@ -339,15 +342,19 @@ void ties_of(const ToneLinks *links, gsize i)
     const gfloat weight = SEAM_WEIGHT * tone_share(step, mismatch, spread);
     if (weight == 0.0f)
       continue;
-    // The known cell less what the cell's source steps to towards it, less the copy.
+    // The windows' difference, or the cell's own source continued into k where that asks
+    // less: a copy that continues into k exactly asks for nothing.
     for (guint c = 0; c < step->colours; c++) {
       gfloat own = 0;
       const gfloat copy = (gfloat)source_pixel(step, from)[c];
       const gfloat value =
           (gfloat)target->pixels[cellIndex(target->width, qx, qy) * step->stride + c];
-      const gfloat correction =
+      const gfloat pixel =
           source_step(step, from, s[0], s[1], c, &own) ? value - own - copy : mismatch[c];
-      boundary[c] += weight * correction;
+      const gfloat asked = pixel * mismatch[c] <= 0.0f                 ? 0.0f
+                           : std::fabs(pixel) < std::fabs(mismatch[c]) ? pixel
+                                                                       : mismatch[c];
+      boundary[c] += weight * asked;
     }
     links->tie[i] += weight;
   }

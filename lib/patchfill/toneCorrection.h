@@ -12,8 +12,10 @@
 // hole cell of target, colourCount values in 8-bit units, into tones (target's cells times
 // colourCount; other cells' values are left as they are). The corrected fill f = copy + tones
 // is the weighted least-squares fit of its neighbours' differences to the copy's, less how far
-// the copy's step is off the corpus's own where two copied pieces meet, and of the cells beside
-// known ones to those known cells less their sources' steps towards them; the edges of a target
+// the copy's step is off the corpus's own where two copied pieces meet, and of the corrections
+// of the cells beside known ones to how much lighter those known cells are than the cells'
+// sources continued (the lesser of that and of the same difference over a window); the edges
+// of a target
 // that wraps wrap, other edges and transparent cells bind nothing. Only differences of tone
 // bind in full (a difference of up to 16 levels that is about the same across a 5 x 5 window);
 // grain, structure out of phase and large differences bind little or not at all, so that a

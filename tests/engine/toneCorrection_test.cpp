@@ -89,6 +89,33 @@ TEST(ToneCorrection, holeInASmoothGradientHasNoToneStep)
   free_map(&scene);
 }
 
+// A flat grey with grain, crossed by thin dark cracks, some of which end at the hole's edge: its
+// tone is the same everywhere, so the correction stays small; a cell beside a crack's end is not
+// pulled towards the crack's darkness, which shades the fill.
+TEST(ToneCorrection, cracksAtTheHolesEdgeDoNotShadeTheFill)
+{
+  Map flat = uniform_pixmap(128, 96, 4, 255);
+  for (gint y = 0; y < 96; y++)
+    for (gint x = 0; x < 128; x++) {
+      const gboolean crack = (x + 2 * y) % 37 == 0 || (3 * x - y + 400) % 53 == 0;
+      const Pixelel grey = (Pixelel)(crack ? 50 : 120 + (x * 7 + y * 13) % 5);
+      put_rgb(&flat, x, y, Rgb{grey, grey, grey});
+    }
+  Heal heal = heal_of(&flat, 46, 30, 36, 32);
+  Map sources;
+  float *tones = nullptr;
+  ASSERT_EQ(fill(tone_parameters(), &heal.target, &heal.corpus, &sources, &tones),
+            IMAGE_SYNTH_SUCCESS);
+  float largest = 0;
+  for (gsize i = 0; i < (gsize)128 * 96 * 3; i++)
+    largest = std::max(largest, std::fabs(tones[i]));
+  EXPECT_LE(largest, 6.0f);
+  g_free(tones);
+  free_map(&sources);
+  free_heal(&heal);
+  free_map(&flat);
+}
+
 // The step across the wrap-around join of the image's edges, as a mean over the join, and the
 // mean step between neighbouring columns and rows inside the image.
 void join_and_inner_steps(const Map *map, double *join, double *inner)
