@@ -29,11 +29,11 @@
 
 #include <glib.h>
 
-#include "enginePrepare.h"
+#include "pixel/enginePrepare.h"
 #include "engineTypes.h"
 #include "mapIndex.h"
-#include "patchFill.h"
-#include "synthesisRun.h"
+#include "patchfill/patchFill.h"
+#include "pixel/synthesisRun.h"
 
 namespace
 {

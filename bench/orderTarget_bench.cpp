@@ -1,7 +1,7 @@
 // The cost of ordering a large target: a disc of about 785000 points, for each kind of order.
 #include <benchmark/benchmark.h>
 
-#include "orderTarget.h"
+#include "pixel/orderTarget.h"
 
 static pointVector disc_points(gint radius)
 {

@@ -3,7 +3,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "enginePrepare.h"
+#include "pixel/enginePrepare.h"
 #include "engineTypes.h"
 
 static Map selected_pixmap(guint side, guint depth)

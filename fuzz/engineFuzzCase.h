@@ -17,9 +17,9 @@
 
 #include <glib.h>
 
-#include "engine.h"
+#include "pixel/engine.h"
 #include "mapIndex.h"
-#include "patchFill.h"
+#include "patchfill/patchFill.h"
 
 namespace enginefuzz
 {

@@ -6,12 +6,10 @@
 
 #include <glib/gi18n.h>
 
-#include "engine.h"
+#include "pixel/engine.h"
 #include "mapIndex.h"
 #include "memoryNeed.h"
-#include "orderTarget.h"
-#include "patchFill.h"
-#include "synthesize.h"
+#include "patchfill/patchFill.h"
 
 const char *const filter_method_choices[2] = {N_("pixel by pixel"),
                                               N_("patch by patch (keeps structure)")};

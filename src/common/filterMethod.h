@@ -5,7 +5,7 @@
 
 #include <glib.h>
 
-#include "engineParams.h"
+#include "pixel/engineParams.h"
 #include "imageFormatIndicies.h"
 #include "map.h"
 

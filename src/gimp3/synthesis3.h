@@ -5,7 +5,7 @@
 
 #include <libgimp/gimp.h>
 
-#include "engineParams.h"
+#include "pixel/engineParams.h"
 #include "filterMethod.h"
 #include "hostPixels3.h"
 #include "map.h"

@@ -4,7 +4,7 @@
 
 #include <glib.h>
 
-#include "engineParams.h"
+#include "pixel/engineParams.h"
 #include "filterGeometry.h"
 
 // What the program is to do with the images.

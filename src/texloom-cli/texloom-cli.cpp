@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include "cliOptions.h"
-#include "engine.h"
+#include "pixel/engine.h"
 #include "engineTypes.h"
 #include "exitStatus.h"
 #include "interrupt.h"
@@ -12,7 +12,7 @@
 #include "jobMaps.h"
 #include "memoryNeed.h"
 #include "messages.h"
-#include "patchFill.h"
+#include "patchfill/patchFill.h"
 #include "pendingOutput.h"
 #include "progressBar.h"
 

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "engine.h"
-#include "patchFill.h"
+#include "pixel/engine.h"
+#include "patchfill/patchFill.h"
 #include "patchFillFixture.h"
 
 namespace

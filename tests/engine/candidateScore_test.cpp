@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "candidateScore.h"
-#include "matchWeighting.h"
+#include "pixel/candidateScore.h"
+#include "pixel/matchWeighting.h"
 #include "pixmapFixture.h"
 #include "pointFixture.h"
 

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "corpusPoints.h"
+#include "pixel/corpusPoints.h"
 #include "engineCells.h"
 #include "pixmapFixture.h"
 #include "pointFixture.h"

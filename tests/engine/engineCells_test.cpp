@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "engineCells.h"
-#include "enginePrepare.h"
+#include "pixel/enginePrepare.h"
 #include "mapOps.h"
 #include "pixmapFixture.h"
 #include "pointFixture.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine.h"
+#include "pixel/engine.h"
 #include "mapIndex.h"
 #include "sourcesFixture.h"
 #include "synthesisFixture.h"

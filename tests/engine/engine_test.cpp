@@ -3,9 +3,9 @@
 
 #include <gtest/gtest.h>
 
-#include "engine.h"
+#include "pixel/engine.h"
 #include "engineCells.h"
-#include "enginePrepare.h"
+#include "pixel/enginePrepare.h"
 #include "pixmapFixture.h"
 #include "pointFixture.h"
 

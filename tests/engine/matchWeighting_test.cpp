@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-#include "matchWeighting.h"
+#include "pixel/matchWeighting.h"
 
 namespace
 {

@@ -9,9 +9,9 @@
 #include <gtest/gtest.h>
 
 #include "deathTest.h"
-#include "engine.h"
+#include "pixel/engine.h"
 #include "memoryNeed.h"
-#include "patchFill.h"
+#include "patchfill/patchFill.h"
 #include "patchFillFixture.h"
 
 namespace

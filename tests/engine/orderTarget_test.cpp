@@ -6,9 +6,9 @@
 
 #include <gtest/gtest.h>
 
-#include "brushfire.h"
+#include "pixel/brushfire.h"
 #include "engineTypes.h"
-#include "orderTarget.h"
+#include "pixel/orderTarget.h"
 #include "pointFixture.h"
 
 namespace

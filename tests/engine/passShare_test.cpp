@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "passShare.h"
+#include "pixel/passShare.h"
 
 namespace
 {

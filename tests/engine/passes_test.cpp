@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "passes.h"
+#include "pixel/passes.h"
 
 namespace
 {

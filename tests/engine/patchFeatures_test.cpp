@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "patchFeatures.h"
+#include "patchfill/patchFeatures.h"
 
 namespace
 {

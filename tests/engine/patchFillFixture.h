@@ -9,7 +9,7 @@
 #include "imageFormatIndicies.h"
 #include "map.h"
 #include "mapIndex.h"
-#include "patchFill.h"
+#include "patchfill/patchFill.h"
 #include "pixmapFixture.h"
 #include "synthesisFixture.h"
 

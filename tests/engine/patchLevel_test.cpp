@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "patchFeatures.h"
-#include "patchLevel.h"
+#include "patchfill/patchFeatures.h"
+#include "patchfill/patchLevel.h"
 
 namespace
 {

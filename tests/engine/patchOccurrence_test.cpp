@@ -4,8 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include "nnField.h"
-#include "patchOccurrence.h"
+#include "patchfill/nnField.h"
+#include "patchfill/patchOccurrence.h"
 
 namespace
 {

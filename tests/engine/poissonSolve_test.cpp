@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "poissonSolve.h"
+#include "patchfill/poissonSolve.h"
 
 namespace
 {

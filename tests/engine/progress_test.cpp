@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "progress.h"
+#include "pixel/progress.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "pixmapFixture.h"
-#include "recentProber.h"
+#include "pixel/recentProber.h"
 
 namespace
 {

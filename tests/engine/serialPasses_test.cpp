@@ -14,16 +14,16 @@
 #include <gtest/gtest.h>
 
 #include "engineCells.h"
-#include "enginePrepare.h"
+#include "pixel/enginePrepare.h"
 #include "engineTypes.h"
-#include "matchWeighting.h"
-#include "orderTarget.h"
-#include "passes.h"
-#include "recentProber.h"
+#include "pixel/matchWeighting.h"
+#include "pixel/orderTarget.h"
+#include "pixel/passes.h"
+#include "pixel/recentProber.h"
 #include "pixmapFixture.h"
 #include "synthesisFixture.h"
-#include "synthesisRun.h"
-#include "synthesize.h"
+#include "pixel/synthesisRun.h"
+#include "pixel/synthesize.h"
 
 namespace
 {

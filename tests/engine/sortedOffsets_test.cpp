@@ -7,7 +7,7 @@
 
 #include "pixmapFixture.h"
 #include "pointFixture.h"
-#include "sortedOffsets.h"
+#include "pixel/sortedOffsets.h"
 
 namespace
 {

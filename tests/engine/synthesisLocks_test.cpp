@@ -7,10 +7,10 @@
 #include <gtest/gtest.h>
 
 #include "engineCells.h"
-#include "enginePrepare.h"
+#include "pixel/enginePrepare.h"
 #include "pixmapFixture.h"
 #include "pointFixture.h"
-#include "synthesisLocks.h"
+#include "pixel/synthesisLocks.h"
 
 namespace
 {

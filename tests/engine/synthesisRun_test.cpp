@@ -12,10 +12,10 @@
 #include <gtest/gtest.h>
 
 #include "deathTest.h"
-#include "engine.h"
+#include "pixel/engine.h"
 #include "engineTypes.h"
-#include "passes.h"
-#include "synthesize.h"
+#include "pixel/passes.h"
+#include "pixel/synthesize.h"
 #include "pointFixture.h"
 #include "synthesisFixture.h"
 

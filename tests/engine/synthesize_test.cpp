@@ -7,14 +7,14 @@
 #include <gtest/gtest.h>
 
 #include "engineCells.h"
-#include "enginePrepare.h"
+#include "pixel/enginePrepare.h"
 #include "engineTypes.h"
-#include "matchWeighting.h"
-#include "recentProber.h"
+#include "pixel/matchWeighting.h"
+#include "pixel/recentProber.h"
 #include "pointFixture.h"
 #include "synthesisFixture.h"
-#include "synthesisRun.h"
-#include "synthesize.h"
+#include "pixel/synthesisRun.h"
+#include "pixel/synthesize.h"
 
 namespace
 {

@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "engine.h"
+#include "pixel/engine.h"
 #include "engineCells.h"
 #include "pixmapFixture.h"
 

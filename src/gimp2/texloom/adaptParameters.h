@@ -1,7 +1,7 @@
 // The plug-in's settings record turned into the engine's settings record.
 #pragma once
 
-#include "engineParams.h"
+#include "pixel/engineParams.h"
 #include "texloom-parameters.h"
 
 // Fills every field of p2 from p1. Negative sizes become huge unsigned ones: callers check

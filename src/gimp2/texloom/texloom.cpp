@@ -6,7 +6,7 @@
 #include <glib/gi18n.h>
 #include <libgimp/gimp.h>
 
-#include "engine.h"
+#include "pixel/engine.h"
 #include "imageFormatIndicies.h"
 #include "adaptGimp.h"
 #include "adaptParameters.h"

@@ -11,3 +11,10 @@ struct ImageSynthParametersStruct {
   unsigned int maxProbeCount;               // random corpus probes per target point
 };
 typedef struct ImageSynthParametersStruct TImageSynthParameters;
+
+// The largest matchContextType; every value from 0 to it names a fill order.
+constexpr unsigned MAX_MATCH_CONTEXT_TYPE = 8;
+
+// The workers of one pass. They take its indices one at a time from the pass's share
+// (passShare.h); without one, worker t takes the indices t, t + 8, t + 16, ... of the pass.
+constexpr unsigned SYNTH_THREAD_COUNT = 8;

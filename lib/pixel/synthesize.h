@@ -16,9 +16,6 @@
 #include "recentProber.h"
 #include "sortedOffsets.h"
 
-// The workers of one pass. They take its indices one at a time from the pass's share
-// (passShare.h); without one, worker t takes the indices t, t + 8, t + 16, ... of the pass.
-constexpr guint SYNTH_THREAD_COUNT = 8;
 // The most neighbours a patch holds: the largest patch size the engine accepts.
 constexpr guint MAX_PATCH_NEIGHBORS = 64;
 // Target indices between two progress reports of worker 0.

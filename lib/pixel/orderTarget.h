@@ -7,9 +7,6 @@
 #include "engineParams.h"
 #include "map.h"
 
-// The largest matchContextType; every value from 0 to it names an order.
-constexpr guint MAX_MATCH_CONTEXT_TYPE = 8;
-
 // Reorders targetPoints in place for parameters->matchContextType: 0 and 1 at random, 2 and 5
 // concentrically inward and outward, 3 and 6 by column, 4 and 7 by row, 8 alternately rim and
 // centre. Draws from prng only through g_rand_int_range, so that one seed gives one order on
