@@ -1,4 +1,5 @@
-// The single entry of the synthesis engine.
+// The pixel method's entry: fills the selected cells of a target map pixel by pixel, each from
+// the corpus pixel whose neighbourhood best matches the already filled one.
 #pragma once
 
 #include "engineParams.h"
