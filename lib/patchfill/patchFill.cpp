@@ -146,10 +146,9 @@ void fill(const TPatchFillParameters *parameters, const TFormatIndices *indices,
           Window corpus, const UnheldMiddle *middle, PatchWork *work, float **tones)
 {
   PatchChannels channels;
-  const gboolean features =
-      wants_features(indices, targetMap, target,
-                     parameters->isMakeSeamlesslyTileableHorizontally != 0 ||
-                         parameters->isMakeSeamlesslyTileableVertically != 0);
+  const gboolean features = wants_features(indices, targetMap, target,
+                                           parameters->isMakeSeamlesslyTileableHorizontally != 0 ||
+                                               parameters->isMakeSeamlesslyTileableVertically != 0);
   preparePatchChannels(indices, parameters->mapWeight, features, &channels);
   PatchRun run = {{},        &channels, indices, {target.origin, corpus.origin, sourcesOrigin},
                   targetMap, corpusMap, sources};
@@ -162,8 +161,8 @@ void fill(const TPatchFillParameters *parameters, const TFormatIndices *indices,
                                 leavesMiddle ? middle->cells : none, work, &run);
   if (going && leavesMiddle && run.pyramid.levelCount - 1 > middle->coarsest) {
     freePyramid(&run.pyramid);
-    going = build_levels(parameters, indices, targetMap, corpusMap, target, corpus, none, work,
-                         &run);
+    going =
+        build_levels(parameters, indices, targetMap, corpusMap, target, corpus, none, work, &run);
   }
   if (going) {
     work->progress->total = patchRunUnits(&run.pyramid) +

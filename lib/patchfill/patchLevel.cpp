@@ -166,8 +166,7 @@ gboolean targetLevelFromMap(PatchWork *work, const TFormatIndices *indices,
   TargetCopy copy = {indices, channels, targetMap, origin, level};
   if (!runPatchRows(work, height, copy_target_rows, &copy))
     return FALSE;
-  const gboolean known =
-      memchr(level->role, CELL_KNOWN, (gsize)width * (gsize)height) != nullptr;
+  const gboolean known = memchr(level->role, CELL_KNOWN, (gsize)width * (gsize)height) != nullptr;
   level->radius = known ? CONTINUING_PATCH_RADIUS : NEW_TEXTURE_PATCH_RADIUS;
   return markCleanPatches(work, level);
 }

@@ -119,8 +119,7 @@ inline void unheldColumns(const TargetLevel *level, gint y, gint *first, gint *e
 }
 
 // Calls visit(x) for each held cell of row y, left to right.
-template <typename Visit>
-inline void forHeldColumns(const TargetLevel *level, gint y, Visit visit)
+template <typename Visit> inline void forHeldColumns(const TargetLevel *level, gint y, Visit visit)
 {
   gint first, end;
   unheldColumns(level, y, &first, &end);

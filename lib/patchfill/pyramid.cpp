@@ -188,8 +188,7 @@ gboolean wants_coarser(const TargetLevel *target, const SourceLevel *source,
 }
 
 // Calls visit(n) for each of the 8 neighbours n of cell i that lie in the level or wrap into it.
-template <typename Visit>
-void for_neighbours(const TargetLevel *level, gsize i, Visit visit)
+template <typename Visit> void for_neighbours(const TargetLevel *level, gsize i, Visit visit)
 {
   const gint x = (gint)(i % (gsize)level->width), y = (gint)(i / (gsize)level->width);
   const gint steps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};

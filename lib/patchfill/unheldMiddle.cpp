@@ -54,7 +54,8 @@ void chooseUnheldMiddle(const TFormatIndices *indices, const Map *targetMap, Coo
   const Bounds known = known_bounds(indices, targetMap, origin, width, height);
   if (known.lrx < known.ulx)
     return;
-  const gint border = MAX(MAX(known.ulx, width - 1 - known.lrx), MAX(known.uly, height - 1 - known.lry));
+  const gint border =
+      MAX(MAX(known.ulx, width - 1 - known.lrx), MAX(known.uly, height - 1 - known.lry));
   middle->coarsest = coarsestLevelForDepth(border, holeCells, usableCells);
   // A coarse cell one patch side and radius from the middle can be a hole cell grown by the
   // halving, and a patch at its edge reaches a side further; the middle starts and ends on the
@@ -65,8 +66,9 @@ void chooseUnheldMiddle(const TFormatIndices *indices, const Map *targetMap, Coo
                         (known.lrx + 1 - reach) / align * align - 1,
                         (known.lry + 1 - reach) / align * align - 1};
   if (cells.lrx < cells.ulx || cells.lry < cells.uly ||
-      !all_known(indices, targetMap, origin,
-                 Bounds{cells.ulx - reach, cells.uly - reach, cells.lrx + reach, cells.lry + reach}))
+      !all_known(
+          indices, targetMap, origin,
+          Bounds{cells.ulx - reach, cells.uly - reach, cells.lrx + reach, cells.lry + reach}))
     return;
   middle->cells = cells;
 }
