@@ -13,6 +13,7 @@
 #include "patchFill.h"
 #include "pyramid.h"
 #include "toneCorrection.h"
+#include "unheldMiddle.h"
 
 namespace
 {
@@ -114,34 +115,55 @@ void correct_tones(PatchWork *work, const PatchRun *run, const Map *targetMap, f
   g_free(window);
 }
 
+// Builds the run's levels, the target's without the cells of unheld; FALSE when cancelled, the
+// levels made so far then for freePyramid only.
+gboolean build_levels(const TPatchFillParameters *parameters, const TFormatIndices *indices,
+                      const Map *targetMap, const Map *corpusMap, Window target, Window corpus,
+                      Bounds unheld, PatchWork *work, PatchRun *run)
+{
+  const PatchChannels *channels = run->channels;
+  run->pyramid.levelCount = 1;
+  // The steps before the workers' first are long on a large fill: each runs on the workers,
+  // which look at the cancel flag, and a cancelled fill drops what was built.
+  gboolean going =
+      targetLevelFromMap(work, indices, channels, targetMap, target.origin, target.width,
+                         target.height, parameters->isMakeSeamlesslyTileableHorizontally != 0,
+                         parameters->isMakeSeamlesslyTileableVertically != 0, unheld,
+                         &run->pyramid.target[0]) &&
+      sourceLevelFromMap(work, indices, channels, corpusMap, corpus.origin, corpus.width,
+                         corpus.height, run->pyramid.target[0].radius, &run->pyramid.source[0]) &&
+      buildPyramid(work, channels, &run->pyramid);
+  for (guint level = 0; going && level < run->pyramid.levelCount; level++)
+    going = sourceFeatures(work, channels, &run->pyramid.source[level]) &&
+            targetFeatures(work, channels, &run->pyramid.target[level]);
+  return going;
+}
+
 // The fill proper, on checked maps and their windows; sources, whose first cell is the target
 // map's sourcesOrigin, is not null when the tones are corrected.
 void fill(const TPatchFillParameters *parameters, const TFormatIndices *indices, Map *targetMap,
           const Map *corpusMap, Map *sources, Coordinates sourcesOrigin, Window target,
-          Window corpus, PatchWork *work, float **tones)
+          Window corpus, const UnheldMiddle *middle, PatchWork *work, float **tones)
 {
   PatchChannels channels;
-  preparePatchChannels(indices, parameters->mapWeight,
-                       wants_features(indices, targetMap, target,
-                                      parameters->isMakeSeamlesslyTileableHorizontally != 0 ||
-                                          parameters->isMakeSeamlesslyTileableVertically != 0),
-                       &channels);
+  const gboolean features = wants_features(indices, targetMap, target,
+                                           parameters->isMakeSeamlesslyTileableHorizontally != 0 ||
+                                               parameters->isMakeSeamlesslyTileableVertically != 0);
+  preparePatchChannels(indices, parameters->mapWeight, features, &channels);
   PatchRun run = {{},        &channels, indices, {target.origin, corpus.origin, sourcesOrigin},
                   targetMap, corpusMap, sources};
-  run.pyramid.levelCount = 1;
-  // The steps before the workers' first are long on a large fill: each runs on the workers,
-  // which look at the cancel flag, and a cancelled fill drops what was built.
-  gboolean going =
-      targetLevelFromMap(work, indices, &channels, targetMap, target.origin, target.width,
-                         target.height, parameters->isMakeSeamlesslyTileableHorizontally != 0,
-                         parameters->isMakeSeamlesslyTileableVertically != 0,
-                         &run.pyramid.target[0]) &&
-      sourceLevelFromMap(work, indices, &channels, corpusMap, corpus.origin, corpus.width,
-                         corpus.height, run.pyramid.target[0].radius, &run.pyramid.source[0]) &&
-      buildPyramid(work, &channels, &run.pyramid);
-  for (guint level = 0; going && level < run.pyramid.levelCount; level++)
-    going = sourceFeatures(work, &channels, &run.pyramid.source[level]) &&
-            targetFeatures(work, &channels, &run.pyramid.target[level]);
+  // The texture features are computed over whole levels, so a fill that takes them holds its
+  // middle too. A pyramid deeper than the middle allows for would reach into it: it is built
+  // again whole.
+  const Bounds none = {0, 0, -1, -1};
+  const gboolean leavesMiddle = !features && middle->cells.lrx >= middle->cells.ulx;
+  gboolean going = build_levels(parameters, indices, targetMap, corpusMap, target, corpus,
+                                leavesMiddle ? middle->cells : none, work, &run);
+  if (going && leavesMiddle && run.pyramid.levelCount - 1 > middle->coarsest) {
+    freePyramid(&run.pyramid);
+    going =
+        build_levels(parameters, indices, targetMap, corpusMap, target, corpus, none, work, &run);
+  }
   if (going) {
     work->progress->total = patchRunUnits(&run.pyramid) +
                             (parameters->correctTones ? (guint64)target.width * target.height : 0);
@@ -246,8 +268,12 @@ int patchFillWithTones(TPatchFillParameters parameters, const TFormatIndices *in
     new_sources(targetMap->width, targetMap->height, sources);
   else if (copied == &ownSources)
     new_sources((guint)target.width, (guint)target.height, &ownSources);
+  UnheldMiddle middle;
+  chooseUnheldMiddle(indices, targetMap, target.origin, target.width, target.height, holeCells,
+                     usableCells, &middle);
   fill(&parameters, indices, targetMap, corpusMap, copied,
-       copied == &ownSources ? target.origin : Coordinates{0, 0}, target, corpus, &work, tones);
+       copied == &ownSources ? target.origin : Coordinates{0, 0}, target, corpus, &middle, &work,
+       tones);
   if (copied == &ownSources)
     free_map(&ownSources);
   stopPatchPool(work.pool);

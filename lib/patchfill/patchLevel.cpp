@@ -5,6 +5,9 @@
 #include <cstring>
 
 #include <glib.h>
+#ifdef G_OS_UNIX
+#include <sys/mman.h>
+#endif
 
 #include "engineCells.h"
 #include "mapIndex.h"
@@ -56,6 +59,76 @@ static void copy_channels(const TFormatIndices *indices, const PatchChannels *ch
            channels->count - channels->appearanceCount);
 }
 
+// Target storage is reserved as anonymous memory where the system has it: its pages take memory
+// only once written, so the unheld middle costs none. The address sanitizer sees only its own
+// allocations, so its builds take them from the heap, which it checks.
+#if defined(__SANITIZE_ADDRESS__)
+#define TEXLOOM_LEVEL_HEAP 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TEXLOOM_LEVEL_HEAP 1
+#endif
+#endif
+#if !defined(G_OS_UNIX)
+#define TEXLOOM_LEVEL_HEAP 1
+#endif
+
+// The reserved length sits in front of the cells.
+constexpr gsize RESERVED_HEADER = 64;
+
+static guint8 *new_zeroed(gsize bytes)
+{
+#ifdef TEXLOOM_LEVEL_HEAP
+  return g_new0(guint8, bytes);
+#else
+  const gsize total = bytes + RESERVED_HEADER;
+  void *block = mmap(nullptr, total, PROT_READ | PROT_WRITE,
+                     MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+  if (block == MAP_FAILED)
+    g_error("the patch fill could not reserve %" G_GSIZE_FORMAT " bytes", total);
+  *(gsize *)block = total;
+  return (guint8 *)block + RESERVED_HEADER;
+#endif
+}
+
+static void free_zeroed(guint8 *cells)
+{
+#ifdef TEXLOOM_LEVEL_HEAP
+  g_free(cells);
+#else
+  if (cells == nullptr)
+    return;
+  guint8 *block = cells - RESERVED_HEADER;
+  munmap(block, *(gsize *)block);
+#endif
+}
+
+void newTargetLevel(gint width, gint height, const PatchChannels *channels, gboolean wrapX,
+                    gboolean wrapY, gint radius, Bounds unheld, TargetLevel *level)
+{
+  const gsize cells = (gsize)width * (gsize)height;
+  *level = {width,
+            height,
+            wrapX,
+            wrapY,
+            new_zeroed(cells * channels->count),
+            new_zeroed(cells),
+            new_zeroed(cells),
+            radius,
+            unheld};
+}
+
+guint64 targetLevelHeldCells(const TargetLevel *level)
+{
+  guint64 held = 0;
+  for (gint y = 0; y < level->height; y++) {
+    gint first, end;
+    unheldColumns(level, y, &first, &end);
+    held += (guint64)(level->width - (end - first));
+  }
+  return held;
+}
+
 struct TargetCopy {
   const TFormatIndices *indices;
   const PatchChannels *channels;
@@ -69,7 +142,7 @@ static void copy_target_rows(gint first, gint end, void *data)
   const TargetCopy *copy = (const TargetCopy *)data;
   TargetLevel *level = copy->level;
   for (gint y = first; y < end; y++) {
-    for (gint x = 0; x < level->width; x++) {
+    forHeldColumns(level, y, [&](gint x) {
       const Coordinates at = {copy->origin.x + x, copy->origin.y + y};
       const gsize i = cellIndex(level->width, x, y);
       copy_channels(copy->indices, copy->channels, pixmap_index(copy->targetMap, at),
@@ -80,28 +153,20 @@ static void copy_target_rows(gint first, gint end, void *data)
       else
         level->role[i] =
             not_transparent_image(at, copy->indices, copy->targetMap) ? CELL_KNOWN : CELL_NONE;
-    }
+    });
   }
 }
 
 gboolean targetLevelFromMap(PatchWork *work, const TFormatIndices *indices,
                             const PatchChannels *channels, const Map *targetMap, Coordinates origin,
-                            gint width, gint height, gboolean wrapX, gboolean wrapY,
+                            gint width, gint height, gboolean wrapX, gboolean wrapY, Bounds unheld,
                             TargetLevel *level)
 {
-  const gsize cells = (gsize)width * (gsize)height;
-  *level = {width,
-            height,
-            wrapX,
-            wrapY,
-            g_new(guint8, cells * channels->count),
-            g_new(guint8, cells),
-            g_new(guint8, cells),
-            NEW_TEXTURE_PATCH_RADIUS};
+  newTargetLevel(width, height, channels, wrapX, wrapY, NEW_TEXTURE_PATCH_RADIUS, unheld, level);
   TargetCopy copy = {indices, channels, targetMap, origin, level};
   if (!runPatchRows(work, height, copy_target_rows, &copy))
     return FALSE;
-  const gboolean known = memchr(level->role, CELL_KNOWN, cells) != nullptr;
+  const gboolean known = memchr(level->role, CELL_KNOWN, (gsize)width * (gsize)height) != nullptr;
   level->radius = known ? CONTINUING_PATCH_RADIUS : NEW_TEXTURE_PATCH_RADIUS;
   return markCleanPatches(work, level);
 }
@@ -189,8 +254,9 @@ static void mark_clean_rows(gint first, gint end, void *data)
       level->width, level->height, level->radius, first, end,
       [&](gsize i) { return (guint)(level->role[i] == CELL_NONE); },
       [&](gsize i, gint x, gint y, guint none) {
-        level->clean[i] =
-            patch_inside(level->width, level->height, level->radius, x, y) && none == 0;
+        if (!isUnheld(level, x, y))
+          level->clean[i] =
+              patch_inside(level->width, level->height, level->radius, x, y) && none == 0;
       });
 }
 
@@ -226,9 +292,9 @@ gboolean markFullPatches(PatchWork *work, SourceLevel *level)
 
 void freeTargetLevel(TargetLevel *level)
 {
-  g_free(level->pixels);
-  g_free(level->role);
-  g_free(level->clean);
+  free_zeroed(level->pixels);
+  free_zeroed(level->role);
+  free_zeroed(level->clean);
   *level = {};
 }
 

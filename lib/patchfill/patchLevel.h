@@ -48,6 +48,11 @@ struct TargetLevel {
   guint8 *role;   // CellRole per cell
   guint8 *clean;  // per cell: its whole patch lies inside and holds no CELL_NONE
   gint radius;    // of a patch
+  // The known middle that no patch touching the hole reaches at any level (an uncrop's old
+  // layer, a tiling band's kept middle), inclusive; empty when lrx < ulx. Its cells are not held:
+  // nothing writes them, so their storage never takes memory, and they read as zero: CELL_NONE,
+  // not clean.
+  Bounds unheld;
 };
 
 struct SourceLevel {
@@ -69,14 +74,21 @@ void preparePatchChannels(const TFormatIndices *indices, double mapWeight, gbool
 // colour one at a time and so have no features yet.
 void withoutFeatures(const PatchChannels *channels, PatchChannels *colourOnly);
 
-// The window of targetMap from origin, width x height cells, as a level; its patches take the
-// radius that its roles call for (patchRadiusFor).
+// The window of targetMap from origin, width x height cells, as a level that holds all but the
+// cells of unheld (in window coordinates; empty when lrx < ulx); its patches take the radius
+// that its roles call for.
 // Made on the workers; FALSE when cancelled: the level is then made but not filled in, for
 // freeTargetLevel only.
 gboolean targetLevelFromMap(PatchWork *work, const TFormatIndices *indices,
                             const PatchChannels *channels, const Map *targetMap, Coordinates origin,
-                            gint width, gint height, gboolean wrapX, gboolean wrapY,
+                            gint width, gint height, gboolean wrapX, gboolean wrapY, Bounds unheld,
                             TargetLevel *level);
+// A target level of width x height cells, all zero, holding all but the cells of unheld: the
+// storage of the cells it does not hold is reserved, never written and so never given memory.
+void newTargetLevel(gint width, gint height, const PatchChannels *channels, gboolean wrapX,
+                    gboolean wrapY, gint radius, Bounds unheld, TargetLevel *level);
+// The cells the level holds: all of them less the unheld middle.
+guint64 targetLevelHeldCells(const TargetLevel *level);
 // The window of corpusMap from origin, with patches of the radius given, made on the workers.
 // FALSE when cancelled: the level is then made but not filled in, for freeSourceLevel only.
 gboolean sourceLevelFromMap(PatchWork *work, const TFormatIndices *indices,
@@ -90,6 +102,32 @@ gboolean markFullPatches(PatchWork *work, SourceLevel *level);
 
 void freeTargetLevel(TargetLevel *level);
 void freeSourceLevel(SourceLevel *level);
+
+// Whether (x, y) lies in the unheld middle of a level.
+inline gboolean isUnheld(const TargetLevel *level, gint x, gint y)
+{
+  return x >= level->unheld.ulx && x <= level->unheld.lrx && y >= level->unheld.uly &&
+         y <= level->unheld.lry;
+}
+
+// The first and end column of row y's unheld cells, equal when the row holds all its cells.
+inline void unheldColumns(const TargetLevel *level, gint y, gint *first, gint *end)
+{
+  const gboolean inside = y >= level->unheld.uly && y <= level->unheld.lry;
+  *first = inside ? level->unheld.ulx : 0;
+  *end = inside ? MAX(level->unheld.ulx, level->unheld.lrx + 1) : 0;
+}
+
+// Calls visit(x) for each held cell of row y, left to right.
+template <typename Visit> inline void forHeldColumns(const TargetLevel *level, gint y, Visit visit)
+{
+  gint first, end;
+  unheldColumns(level, y, &first, &end);
+  for (gint x = 0; x < first; x++)
+    visit(x);
+  for (gint x = end; x < level->width; x++)
+    visit(x);
+}
 
 inline gsize cellIndex(gint width, gint x, gint y)
 {

@@ -73,7 +73,7 @@ void halve_target_rows(gint first, gint end, void *data)
   TargetLevel *coarse = halving->coarse;
   const gint width = coarse->width;
   for (gint y = first; y < end; y++) {
-    for (gint x = 0; x < width; x++) {
+    forHeldColumns(coarse, y, [&](gint x) {
       const Block block = block_under(fine->width, fine->height, x, y);
       guint8 known[4] = {};
       gboolean anyHole = FALSE, anyKnown = FALSE;
@@ -87,26 +87,28 @@ void halve_target_rows(gint first, gint end, void *data)
       coarse->role[i] = anyHole ? CELL_HOLE : anyKnown ? CELL_KNOWN : CELL_NONE;
       average_into(fine->pixels, channels->count, block,
                    coarse->role[i] == CELL_KNOWN ? known : nullptr, out);
-    }
+    });
   }
+}
+
+// The coarse cells whose whole block lies in the fine level's unheld middle.
+Bounds halved_unheld(Bounds fine)
+{
+  if (fine.lrx < fine.ulx || fine.lry < fine.uly)
+    return fine;
+  return Bounds{(fine.ulx + 1) / 2, (fine.uly + 1) / 2, (fine.lrx + 1) / 2 - 1,
+                (fine.lry + 1) / 2 - 1};
 }
 
 // FALSE when cancelled; coarse is then for freeTargetLevel only.
 gboolean halve_target(PatchWork *work, const PatchChannels *channels, const TargetLevel *fine,
                       TargetLevel *coarse)
 {
-  const gint width = (fine->width + 1) / 2, height = (fine->height + 1) / 2;
-  const gsize cells = (gsize)width * (gsize)height;
-  *coarse = {width,
-             height,
-             fine->wrapX,
-             fine->wrapY,
-             g_new(guint8, cells * channels->count),
-             g_new(guint8, cells),
-             g_new(guint8, cells),
-             fine->radius};
+  newTargetLevel((fine->width + 1) / 2, (fine->height + 1) / 2, channels, fine->wrapX, fine->wrapY,
+                 fine->radius, halved_unheld(fine->unheld), coarse);
   TargetHalving halving = {channels, fine, coarse};
-  return runPatchRows(work, height, halve_target_rows, &halving) && markCleanPatches(work, coarse);
+  return runPatchRows(work, coarse->height, halve_target_rows, &halving) &&
+         markCleanPatches(work, coarse);
 }
 
 struct SourceHalving {
@@ -185,56 +187,72 @@ gboolean wants_coarser(const TargetLevel *target, const SourceLevel *source,
   return MIN(target->width, target->height) / 2 >= NARROWEST_COARSE_RENDER_SIDES * side;
 }
 
+// Calls visit(n) for each of the 8 neighbours n of cell i that lie in the level or wrap into it.
+template <typename Visit> void for_neighbours(const TargetLevel *level, gsize i, Visit visit)
+{
+  const gint x = (gint)(i % (gsize)level->width), y = (gint)(i / (gsize)level->width);
+  const gint steps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
+  for (const auto &step : steps) {
+    gint nx = x + step[0], ny = y + step[1];
+    if (wrapCoordinate(&nx, level->width, level->wrapX) &&
+        wrapCoordinate(&ny, level->height, level->wrapY))
+      visit(cellIndex(level->width, nx, ny));
+  }
+}
+
 } // namespace
 
-// Breadth-first from every known cell through the hole cells, 8-connected: the depth is how many
-// patch steps in any direction the hole's edge is away, so a corner is not deeper than a side.
+// Breadth-first through the hole cells, 8-connected, a ring at a time from those next to a known
+// cell: the depth is how many patch steps in any direction the hole's edge is away, so a corner
+// is not deeper than a side. Only the hole cells are queued, so a level mostly known (an uncrop's)
+// costs a byte a cell beyond its hole.
 gint holeDepth(const TargetLevel *level)
 {
   const gsize cells = (gsize)level->width * (gsize)level->height;
   // A render has nothing to reach the hole from, and its level is a whole new image.
   if (memchr(level->role, CELL_KNOWN, cells) == nullptr)
     return memchr(level->role, CELL_HOLE, cells) != nullptr ? G_MAXINT : 0;
-  gint *distance = g_new(gint, cells);
-  gsize *queue = g_new(gsize, cells);
-  gsize head = 0, tail = 0;
+  const guint64 holes = hole_cells(level);
+  guint8 *reached = g_new0(guint8, cells);
+  gsize *queue = g_new(gsize, holes + 1);
+  gsize tail = 0;
   for (gsize i = 0; i < cells; i++) {
-    distance[i] = level->role[i] == CELL_KNOWN ? 0 : -1;
-    if (distance[i] == 0)
+    if (level->role[i] != CELL_HOLE)
+      continue;
+    gboolean edge = FALSE;
+    for_neighbours(level, i, [&](gsize n) { edge = edge || level->role[n] == CELL_KNOWN; });
+    if (edge) {
+      reached[i] = 1;
       queue[tail++] = i;
-  }
-  gint deepest = 0;
-  while (head < tail) {
-    const gsize i = queue[head++];
-    const gint x = (gint)(i % (gsize)level->width), y = (gint)(i / (gsize)level->width);
-    const gint steps[8][2] = {{1, 0}, {-1, 0}, {0, 1}, {0, -1}, {1, 1}, {-1, 1}, {1, -1}, {-1, -1}};
-    for (const auto &step : steps) {
-      gint nx = x + step[0], ny = y + step[1];
-      if (!wrapCoordinate(&nx, level->width, level->wrapX) ||
-          !wrapCoordinate(&ny, level->height, level->wrapY))
-        continue;
-      const gsize n = cellIndex(level->width, nx, ny);
-      if (distance[n] >= 0 || level->role[n] != CELL_HOLE)
-        continue;
-      distance[n] = distance[i] + 1;
-      deepest = MAX(deepest, distance[n]);
-      queue[tail++] = n;
     }
   }
-  gboolean unreached = FALSE;
-  for (gsize i = 0; i < cells; i++)
-    unreached = unreached || (level->role[i] == CELL_HOLE && distance[i] < 0);
+  gint depth = 0;
+  for (gsize head = 0; head < tail; depth++) {
+    const gsize ring = tail;
+    for (; head < ring; head++)
+      for_neighbours(level, queue[head], [&](gsize n) {
+        if (!reached[n] && level->role[n] == CELL_HOLE) {
+          reached[n] = 1;
+          queue[tail++] = n;
+        }
+      });
+  }
   g_free(queue);
-  g_free(distance);
-  return unreached ? G_MAXINT : deepest;
+  g_free(reached);
+  return tail < holes ? G_MAXINT : depth;
 }
 
 // The levels are foreseen from the counts alone, as each halving quarters them, and the depth
 // as half the hole's narrower side.
 guint expectedCoarsestLevel(Bounds hole, guint64 holeCells, guint64 usableCells)
 {
+  return coarsestLevelForDepth((MIN(hole.lrx - hole.ulx, hole.lry - hole.uly) + 2) / 2, holeCells,
+                               usableCells);
+}
+
+guint coarsestLevelForDepth(gint depth, guint64 holeCells, guint64 usableCells)
+{
   const gint side = 2 * CONTINUING_PATCH_RADIUS + 1;
-  gint depth = (MIN(hole.lrx - hole.ulx, hole.lry - hole.uly) + 2) / 2;
   guint level = 0;
   while (level + 1 < MAX_PATCH_LEVELS &&
          (depth > DEEPEST_COARSE_HOLE_SIDES * side || peel_wants_coarser(holeCells, usableCells))) {

@@ -27,6 +27,9 @@ void freePyramid(PatchPyramid *pyramid);
 // context around it, from usableCells source cells, is expected to reach, before its levels are
 // made: the fill's windows are chosen for it.
 guint expectedCoarsestLevel(Bounds hole, guint64 holeCells, guint64 usableCells);
+// The same for a hole whose cells lie at most depth cells (8-connected steps) from the known
+// ones.
+guint coarsestLevelForDepth(gint depth, guint64 holeCells, guint64 usableCells);
 
 // The largest distance, in cells, from a hole cell to the nearest known cell (8-connected
 // steps through the hole); G_MAXINT when the level has no known cell reachable from a hole.
