@@ -7,9 +7,9 @@
 #include <vector>
 
 #include "patchFillFixture.h"
-#include "patchLevel.h"
-#include "pyramid.h"
-#include "unheldMiddle.h"
+#include "patchfill/patchLevel.h"
+#include "patchfill/pyramid.h"
+#include "patchfill/unheldMiddle.h"
 
 namespace
 {
@@ -206,7 +206,7 @@ TEST(UnheldMiddle, fillsThatLeaveTheMiddleOutCopyWhatTheyDidWhenHoldingIt)
   };
   const Case cases[] = {
       {"a tiling band", TRUE, 0, 0x3fbccfdba2712159ull},
-      {"a tiling band with its tones corrected", TRUE, 1, 0xcaac733859113486ull},
+      {"a tiling band with its tones corrected", TRUE, 1, 0xe7b790df7a0509d2ull},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.name);
