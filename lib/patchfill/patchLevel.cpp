@@ -129,13 +129,16 @@ guint64 targetLevelHeldCells(const TargetLevel *level)
   return held;
 }
 
-struct TargetCopy {
+// A map's window copied into a level by rows on the workers.
+template <typename Level> struct LevelCopy {
   const TFormatIndices *indices;
   const PatchChannels *channels;
-  const Map *targetMap;
+  const Map *map;
   Coordinates origin;
-  TargetLevel *level;
+  Level *level;
 };
+using TargetCopy = LevelCopy<TargetLevel>;
+using SourceCopy = LevelCopy<SourceLevel>;
 
 static void copy_target_rows(gint first, gint end, void *data)
 {
@@ -145,14 +148,14 @@ static void copy_target_rows(gint first, gint end, void *data)
     forHeldColumns(level, y, [&](gint x) {
       const Coordinates at = {copy->origin.x + x, copy->origin.y + y};
       const gsize i = cellIndex(level->width, x, y);
-      copy_channels(copy->indices, copy->channels, pixmap_index(copy->targetMap, at),
+      copy_channels(copy->indices, copy->channels, pixmap_index(copy->map, at),
                     level->pixels + i * copy->channels->count);
       // A selected cell is replaced whatever it holds, so it is never context.
-      if (isSelectedTarget(at, copy->targetMap))
+      if (isSelectedTarget(at, copy->map))
         level->role[i] = CELL_HOLE;
       else
         level->role[i] =
-            not_transparent_image(at, copy->indices, copy->targetMap) ? CELL_KNOWN : CELL_NONE;
+            not_transparent_image(at, copy->indices, copy->map) ? CELL_KNOWN : CELL_NONE;
     });
   }
 }
@@ -171,14 +174,6 @@ gboolean targetLevelFromMap(PatchWork *work, const TFormatIndices *indices,
   return markCleanPatches(work, level);
 }
 
-struct SourceCopy {
-  const TFormatIndices *indices;
-  const PatchChannels *channels;
-  const Map *corpusMap;
-  Coordinates origin;
-  SourceLevel *level;
-};
-
 static void copy_source_rows(gint first, gint end, void *data)
 {
   const SourceCopy *copy = (const SourceCopy *)data;
@@ -187,9 +182,9 @@ static void copy_source_rows(gint first, gint end, void *data)
     for (gint x = 0; x < level->width; x++) {
       const Coordinates at = {copy->origin.x + x, copy->origin.y + y};
       const gsize i = cellIndex(level->width, x, y);
-      copy_channels(copy->indices, copy->channels, pixmap_index(copy->corpusMap, at),
+      copy_channels(copy->indices, copy->channels, pixmap_index(copy->map, at),
                     level->pixels + i * copy->channels->count);
-      level->usable[i] = isUsableCorpus(at, copy->indices, copy->corpusMap);
+      level->usable[i] = isUsableCorpus(at, copy->indices, copy->map);
     }
   }
 }

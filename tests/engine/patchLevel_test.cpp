@@ -7,26 +7,10 @@
 
 #include "patchfill/patchFeatures.h"
 #include "patchfill/patchLevel.h"
+#include "patchWorkersFixture.h"
 
 namespace
 {
-
-// Workers and a work record for the steps a test runs; nothing cancels.
-struct Workers {
-  PatchProgress progress;
-  int cancel = 0;
-  PatchWork work;
-  Workers(guint threads)
-  {
-    initPatchProgress(&progress, 0, nullptr, nullptr);
-    work = {startPatchPool(threads), &cancel, &progress};
-  }
-  ~Workers()
-  {
-    stopPatchPool(work.pool);
-    clearPatchProgress(&progress);
-  }
-};
 
 // A source level of one grey channel and the features, its cells usable where a seeded draw
 // says, with grey noise.

@@ -10,25 +10,10 @@
 #include "patchfill/patchLevel.h"
 #include "patchfill/pyramid.h"
 #include "patchfill/unheldMiddle.h"
+#include "patchWorkersFixture.h"
 
 namespace
 {
-
-struct Workers {
-  PatchProgress progress;
-  int cancel = 0;
-  PatchWork work;
-  Workers(guint threads)
-  {
-    initPatchProgress(&progress, 0, nullptr, nullptr);
-    work = {startPatchPool(threads), &cancel, &progress};
-  }
-  ~Workers()
-  {
-    stopPatchPool(work.pool);
-    clearPatchProgress(&progress);
-  }
-};
 
 // Bricks with a seeded grain, so that patches differ.
 Map grained_wall(guint width, guint height, guint32 seed)
