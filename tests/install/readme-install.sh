@@ -59,7 +59,9 @@ install_and_start() {
   echo "readme-install: $suite, as the user:"
   sed 's/^/    /' <<<"$block"
   local status=0
-  in_root --user "$user" bash -euo pipefail -c "cd ~/texloom && $block" \
+  # The user's shell may cap the build's jobs (CMAKE_BUILD_PARALLEL_LEVEL) on a shared machine.
+  in_root --user "$user" env CMAKE_BUILD_PARALLEL_LEVEL="${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" \
+    bash -euo pipefail -c "cd ~/texloom && $block" \
     >"$run/tmp/install.log" 2>&1 || status=$?
   cp -n "$run"/var/cache/apt/archives/*.deb "$debs/" 2>/dev/null || true
   [ $status -eq 0 ] || { tail -30 "$run/tmp/install.log"; fail "the install fails"; }
