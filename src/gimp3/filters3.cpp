@@ -3,6 +3,8 @@
 // the image's own precision, so no temporary image is ever made (filterRun3).
 #include "filters3.h"
 
+#include "procedureTable.h"
+
 GimpProcedure *filter_procedure(GimpPlugIn *plug_in, const gchar *name)
 {
   if (g_strcmp0(name, HEAL_SELECTION_PROC) == 0)

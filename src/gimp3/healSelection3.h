@@ -3,7 +3,5 @@
 
 #include <libgimp/gimp.h>
 
-#define HEAL_SELECTION_PROC "plug-in-texloom-heal-selection"
-
-// The procedure with its arguments, menu entry and documentation.
+// The procedure, made from its shared row.
 GimpProcedure *heal_selection_procedure(GimpPlugIn *plug_in);

@@ -3,7 +3,5 @@
 
 #include <libgimp/gimp.h>
 
-#define MAKE_SEAMLESS_PROC "plug-in-texloom-make-seamless"
-
-// The procedure with its arguments, menu entry and documentation.
+// The procedure, made from its shared row.
 GimpProcedure *make_seamless_procedure(GimpPlugIn *plug_in);

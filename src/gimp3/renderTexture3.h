@@ -3,7 +3,5 @@
 
 #include <libgimp/gimp.h>
 
-#define RENDER_TEXTURE_PROC "plug-in-texloom-render-texture"
-
 // The procedure with its arguments, return value, menu entry and documentation.
 GimpProcedure *render_texture_procedure(GimpPlugIn *plug_in);

@@ -3,7 +3,5 @@
 
 #include <libgimp/gimp.h>
 
-#define UNCROP_PROC "plug-in-texloom-uncrop"
-
-// The procedure with its arguments, menu entry and documentation.
+// The procedure, made from its shared row.
 GimpProcedure *uncrop_procedure(GimpPlugIn *plug_in);
