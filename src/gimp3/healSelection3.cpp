@@ -59,11 +59,6 @@ static gboolean run_heal(GimpImage *image, GimpDrawable *drawable, GimpRunMode,
               error);
 }
 
-static const FilterProcedure3 heal_filter = {
+const FilterProcedure3 heal_filter = {
     PROCEDURE_HEAL_SELECTION, TRUE, nullptr, nullptr, run_heal,
 };
-
-GimpProcedure *heal_selection_procedure(GimpPlugIn *plug_in)
-{
-  return new_filter_procedure(plug_in, &heal_filter);
-}

@@ -1,7 +1,6 @@
 // Heal Selection in GIMP 3.
 #pragma once
 
-#include <libgimp/gimp.h>
+#include "filterProcedure3.h"
 
-// The procedure, made from its shared row.
-GimpProcedure *heal_selection_procedure(GimpPlugIn *plug_in);
+extern const FilterProcedure3 heal_filter;

@@ -50,11 +50,6 @@ static gboolean run_seamless(GimpImage *image, GimpDrawable *drawable, GimpRunMo
   return make_seamless(image, drawable, band, config_method(config), error);
 }
 
-static const FilterProcedure3 seamless_filter = {
+const FilterProcedure3 seamless_filter = {
     PROCEDURE_MAKE_SEAMLESS, TRUE, nullptr, nullptr, run_seamless,
 };
-
-GimpProcedure *make_seamless_procedure(GimpPlugIn *plug_in)
-{
-  return new_filter_procedure(plug_in, &seamless_filter);
-}

@@ -1,7 +1,6 @@
 // Make Seamless (Keep the Middle) in GIMP 3.
 #pragma once
 
-#include <libgimp/gimp.h>
+#include "filterProcedure3.h"
 
-// The procedure, made from its shared row.
-GimpProcedure *make_seamless_procedure(GimpPlugIn *plug_in);
+extern const FilterProcedure3 seamless_filter;

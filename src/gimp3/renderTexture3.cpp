@@ -125,11 +125,6 @@ static gboolean run_render(GimpImage *image, GimpDrawable *drawable, GimpRunMode
                 new_image, error);
 }
 
-static const FilterProcedure3 render_filter = {
+const FilterProcedure3 render_filter = {
     PROCEDURE_RENDER_TEXTURE, FALSE, nullptr, render_image_defaults, run_render,
 };
-
-GimpProcedure *render_texture_procedure(GimpPlugIn *plug_in)
-{
-  return new_filter_procedure(plug_in, &render_filter);
-}

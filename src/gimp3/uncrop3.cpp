@@ -137,11 +137,6 @@ static gboolean run_uncrop(GimpImage *image, GimpDrawable *drawable, GimpRunMode
   return uncrop(image, drawable, percent, config_method(config), error);
 }
 
-static const FilterProcedure3 uncrop_filter = {
+const FilterProcedure3 uncrop_filter = {
     PROCEDURE_UNCROP, TRUE, check_uncrop, nullptr, run_uncrop,
 };
-
-GimpProcedure *uncrop_procedure(GimpPlugIn *plug_in)
-{
-  return new_filter_procedure(plug_in, &uncrop_filter);
-}

@@ -1,7 +1,6 @@
 // Uncrop in GIMP 3.
 #pragma once
 
-#include <libgimp/gimp.h>
+#include "filterProcedure3.h"
 
-// The procedure, made from its shared row.
-GimpProcedure *uncrop_procedure(GimpPlugIn *plug_in);
+extern const FilterProcedure3 uncrop_filter;
