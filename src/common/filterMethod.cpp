@@ -11,9 +11,6 @@
 #include "memoryNeed.h"
 #include "patchfill/patchFill.h"
 
-const char *const filter_method_choices[2] = {N_("pixel by pixel"),
-                                              N_("patch by patch (keeps structure)")};
-
 // The layer's pixels and selection as an engine pixmap of the layout's cells.
 static void layer_to_pixmap(const MethodLayer *layer, const TFormatIndices *indices, Map *pixmap)
 {

@@ -39,9 +39,6 @@ constexpr gboolean TONES_UNCROP = TRUE;
 constexpr gboolean TONES_TILE_BAND = TRUE;
 constexpr gboolean TONES_RENDER = FALSE; // tileable or not
 
-// The methods' labels by value, untranslated.
-extern const char *const filter_method_choices[2];
-
 // One layer as the filters hold it: width × height pixels of bpp interleaved bytes (colour,
 // then alpha when alpha is set), and a selection value per pixel (NULL: every pixel fully
 // selected).

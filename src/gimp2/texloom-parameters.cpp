@@ -3,29 +3,11 @@
 #include "texloom-parameters.h"
 
 #include "engineMessages.h"
+#include "procedureDefs.h"
 
-static constexpr GimpParamDef paramdef(GimpPDBArgType type, const char *name,
-                                       const char *description)
-{
-  // The host's table type predates const strings; it never writes through them.
-  return GimpParamDef{type, const_cast<gchar *>(name), const_cast<gchar *>(description)};
-}
-
-const GimpParamDef texloom_paramdefs[TEXLOOM_PARAMETER_COUNT] = {
-    paramdef(GIMP_PDB_INT32, "run_mode", "Interactive, non-interactive"),
-    paramdef(GIMP_PDB_IMAGE, "image", "Input image"),
-    paramdef(GIMP_PDB_DRAWABLE, "drawable", "Input drawable"),
-    paramdef(GIMP_PDB_INT32, "vtile", "Make tilable vertically 0,1"),
-    paramdef(GIMP_PDB_INT32, "htile", "Make tilable horizontally 0,1"),
-    paramdef(GIMP_PDB_INT32, "use_context", "Make edges match context 0,1,2,..."),
-    paramdef(GIMP_PDB_INT32, "corpus", "Layer to use as corpus"),
-    paramdef(GIMP_PDB_INT32, "inmask", "Layer to use as input mask, -1 for none"),
-    paramdef(GIMP_PDB_INT32, "outmask", "Layer to use as output mask, -1 for none"),
-    paramdef(GIMP_PDB_FLOAT, "map_weight", "Weight to give to map, if map is used"),
-    paramdef(GIMP_PDB_FLOAT, "autism", "Sensitivity to outliers"),
-    paramdef(GIMP_PDB_INT32, "neighbourhood", "Neighbourhood size"),
-    paramdef(GIMP_PDB_INT32, "trys", "Search thoroughness"),
-};
+// The list is the run mode, image and drawable, then the engine's rows in order.
+static_assert((int)ARG_TRYS - (int)ARG_VTILE == (int)ENGINE_TRYS - (int)ENGINE_VTILE);
+static_assert(TEXLOOM_PARAMETER_COUNT == (int)ARG_VTILE + (int)ENGINE_ARGUMENT_COUNT);
 
 void setDefaultPluginParams(TGimpAdapterParameters *param)
 {
@@ -116,6 +98,7 @@ void set_parameters_to_list(const TGimpAdapterParameters *param, const GimpParam
   temp[ARG_AUTISM].data.d_float = param->autism;
   temp[ARG_NEIGHBOURHOOD].data.d_int32 = param->neighbours;
   temp[ARG_TRYS].data.d_int32 = param->trys;
+  const ArgumentRow *rows = procedure_rows[PROCEDURE_ENGINE].arguments;
   for (gint i = ARG_VTILE; i < TEXLOOM_PARAMETER_COUNT; i++)
-    temp[i].type = texloom_paramdefs[i].type;
+    temp[i].type = argument_type(rows[i - ARG_VTILE].kind);
 }

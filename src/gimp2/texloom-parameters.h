@@ -6,9 +6,9 @@
 
 #include <libgimp/gimp.h>
 
-// The engine procedure, and the control panel, which alone stores the last settings.
-#define TEXLOOM_ENGINE_PROC "plug-in-texloom"
-#define TEXLOOM_CONTROLS_PROC "plug-in-texloom-controls"
+// The engine procedure and the control panel, which alone stores the last settings, with their
+// rows.
+#include "procedureTable.h"
 
 constexpr int TEXLOOM_PARAMETER_COUNT = 13;
 
@@ -28,8 +28,6 @@ enum TexloomArgument {
   ARG_NEIGHBOURHOOD = 11,
   ARG_TRYS = 12,
 };
-
-extern const GimpParamDef texloom_paramdefs[TEXLOOM_PARAMETER_COUNT];
 
 // Also the stored record of last settings: the host keeps it as 48 bytes in the machine's byte
 // order, so its layout must never change (pinned below).

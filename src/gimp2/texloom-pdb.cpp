@@ -4,17 +4,13 @@
 
 #include <glib/gi18n.h>
 
+#include "procedureDefs.h"
 #include "texloom-domain.h"
-#include "texloom-parameters.h"
-#include "texloom-version.h"
 
 static void query()
 {
   register_texloom_catalogue();
-  gimp_install_procedure(TEXLOOM_ENGINE_PROC, N_("Engine for texloom kind of texture synthesis."),
-                         N_("The texloom engine."), "The texloom developers",
-                         "Copyright the texloom developers", TEXLOOM_PDB_DATE, "", "RGB*, GRAY*",
-                         GIMP_PLUGIN, TEXLOOM_PARAMETER_COUNT, 0, texloom_paramdefs, nullptr);
+  install_row_procedure(&procedure_rows[PROCEDURE_ENGINE]);
 }
 
 const GimpPlugInInfo PLUG_IN_INFO = {

@@ -8,6 +8,7 @@
 #include <libgimp/gimpui.h>
 
 #include "fillOrders.h"
+#include "procedureRows3.h"
 
 namespace
 {
@@ -18,17 +19,6 @@ GtkWidget *int_combo(GimpProcedureDialog *dialog, const gchar *property)
   translated_fill_orders(labels);
   GtkListStore *store = gimp_int_store_new_array(FILL_ORDER_COUNT, labels);
   return gimp_procedure_dialog_get_int_combo(dialog, property, GIMP_INT_STORE(store));
-}
-
-// The scale offers lower to upper; the entry takes what the argument allows.
-void scale(GimpProcedureDialog *dialog, const gchar *property, gdouble lower, gdouble upper,
-           gint digits)
-{
-  GtkWidget *entry = gimp_procedure_dialog_get_scale_entry(dialog, property, 1.0);
-  gimp_scale_entry_set_bounds(GIMP_SCALE_ENTRY(entry), lower, upper, TRUE);
-  gimp_label_spin_set_digits(GIMP_LABEL_SPIN(entry), digits);
-  if (digits > 0)
-    gimp_label_spin_set_increments(GIMP_LABEL_SPIN(entry), 0.01, 0.1);
 }
 
 void frame(GimpProcedureDialog *dialog, const gchar *id, const gchar *title, const gchar *box)
@@ -54,7 +44,6 @@ void options_page(GimpProcedureDialog *dialog, GimpProcedureConfig *config)
   int_combo(dialog, "use-context");
   gimp_procedure_dialog_fill_box(dialog, "output-box", "htile", "vtile", "use-context", nullptr);
   frame(dialog, "output-frame", _("Output"), "output-box");
-  scale(dialog, "map-weight", 0.01, 1.0, 2);
   for (const gchar *row : {"inmask", "outmask", "map-weight"})
     gimp_procedure_dialog_set_sensitive(dialog, row, TRUE, G_OBJECT(config), "texture-transfer",
                                         FALSE);
@@ -72,11 +61,8 @@ void tweaks_page(GimpProcedureDialog *dialog)
           "neighbourhood of nearby pixels in the output are compared with neighbourhoods of "
           "pixels in the input. The pixel at the center of the best matching neighbourhood is "
           "copied to the output."));
-  scale(dialog, "neighbourhood", 1, 100, 0);
   label(dialog, "neighbourhood-help", _("- How many nearby pixels in the output are to be used?"));
-  scale(dialog, "trys", 1, 500, 0);
   label(dialog, "trys-help", _("- How many locations in the input are examined?"));
-  scale(dialog, "autism", 0.01, 1.0, 2);
   label(dialog, "autism-help",
         _("- To what extent does a very bad match on a single pixel disqualify a location?"));
   gimp_procedure_dialog_fill_box(dialog, "tweaks-page", "tweaks-intro", "neighbourhood",
@@ -95,8 +81,10 @@ gboolean run_controls_dialog(GimpProcedure *procedure, GimpProcedureConfig *conf
   g_clear_object(&outmask);
 
   gimp_ui_init("texloom");
-  GtkWidget *window = gimp_procedure_dialog_new(procedure, config, _("Texloom"));
+  GtkWidget *window = gimp_procedure_dialog_new(procedure, config,
+                                                gettext(procedure_rows[PROCEDURE_CONTROLS].title));
   GimpProcedureDialog *dialog = GIMP_PROCEDURE_DIALOG(window);
+  row_dialog_sliders(dialog, &procedure_rows[PROCEDURE_CONTROLS]);
   options_page(dialog, config);
   tweaks_page(dialog);
   gimp_procedure_dialog_get_label(dialog, "options-tab", _("O_ptions"), FALSE, TRUE);

@@ -3,47 +3,12 @@
 // precision.
 #include "engineCall3.h"
 
-#include <initializer_list>
-
 #include <glib/gi18n.h>
 
 #include "engineMessages.h"
 #include "engineTypes.h"
+#include "procedureCall3.h"
 #include "synthesis3.h"
-
-void add_engine_arguments(GimpProcedure *procedure)
-{
-  gimp_procedure_add_boolean_argument(procedure, "vtile", _("Make _vertically tileable"),
-                                      "Make tilable vertically", TEXLOOM_DEFAULT_VTILE != 0,
-                                      G_PARAM_READWRITE);
-  gimp_procedure_add_boolean_argument(procedure, "htile", _("Make _horizontally tileable"),
-                                      "Make tilable horizontally", TEXLOOM_DEFAULT_HTILE != 0,
-                                      G_PARAM_READWRITE);
-  gimp_procedure_add_int_argument(procedure, "use-context", _("Conte_xt"),
-                                  "Make edges match context 0,1,2,...", 0, 8,
-                                  TEXLOOM_DEFAULT_USE_CONTEXT, G_PARAM_READWRITE);
-  gimp_procedure_add_drawable_argument(procedure, "corpus", _("Texture so_urce"),
-                                       "Layer to use as corpus, none for the layer itself", TRUE,
-                                       G_PARAM_READWRITE);
-  gimp_procedure_add_drawable_argument(procedure, "inmask", _("_Input map"),
-                                       "Layer to use as input mask, none for none", TRUE,
-                                       G_PARAM_READWRITE);
-  gimp_procedure_add_drawable_argument(procedure, "outmask", _("Output m_ap"),
-                                       "Layer to use as output mask, none for none", TRUE,
-                                       G_PARAM_READWRITE);
-  gimp_procedure_add_double_argument(procedure, "map-weight", _("_Map importance"),
-                                     "Weight to give to map, if map is used", -G_MAXDOUBLE,
-                                     G_MAXDOUBLE, TEXLOOM_DEFAULT_MAP_WEIGHT, G_PARAM_READWRITE);
-  gimp_procedure_add_double_argument(procedure, "autism", _("Sensitivit_y to outliers"),
-                                     "Sensitivity to outliers", -G_MAXDOUBLE, G_MAXDOUBLE,
-                                     TEXLOOM_DEFAULT_AUTISM, G_PARAM_READWRITE);
-  gimp_procedure_add_int_argument(procedure, "neighbourhood", _("_Neighbourhood size"),
-                                  "Neighbourhood size", 0, G_MAXINT, TEXLOOM_DEFAULT_NEIGHBOURHOOD,
-                                  G_PARAM_READWRITE);
-  gimp_procedure_add_int_argument(procedure, "trys", _("Search _thoroughness"),
-                                  "Search thoroughness", 0, G_MAXINT, TEXLOOM_DEFAULT_TRYS,
-                                  G_PARAM_READWRITE);
-}
 
 void engine_settings_from_config(GimpProcedureConfig *config, EngineSettings3 *settings)
 {
@@ -59,28 +24,6 @@ void engine_settings_clear(EngineSettings3 *settings)
   g_clear_object(&settings->corpus);
   g_clear_object(&settings->inmask);
   g_clear_object(&settings->outmask);
-}
-
-gchar *check_one_drawable(GimpDrawable **drawables, GimpDrawable **drawable)
-{
-  gint count = 0;
-  while (drawables != nullptr && drawables[count] != nullptr)
-    count++;
-  if (count == 1) {
-    *drawable = drawables[0];
-    return nullptr;
-  }
-  if (count == 0)
-    return g_strdup(_("Texloom needs a layer to work on; none is selected."));
-  return g_strdup_printf(ngettext("Texloom works on one layer at a time; %d is selected.",
-                                  "Texloom works on one layer at a time; %d are selected.", count),
-                         count);
-}
-
-GimpValueArray *fail_with(GimpProcedure *procedure, const gchar *message)
-{
-  GError *error = g_error_new_literal(GIMP_PLUG_IN_ERROR, 0, message);
-  return gimp_procedure_new_return_values(procedure, GIMP_PDB_EXECUTION_ERROR, error);
 }
 
 static gboolean is_rgb_or_gray(GimpDrawable *drawable)
@@ -199,13 +142,21 @@ static gboolean write_result(GimpDrawable *target, GimpDrawable *corpus,
   return written;
 }
 
-const gchar *run_engine_call(GimpDrawable *target, const EngineSettings3 *settings)
+gboolean check_engine_call(GimpDrawable *target, const EngineSettings3 *settings, GError **error)
 {
-  if (const gchar *m = check_target(target))
-    return m;
+  const gchar *refusal = check_target(target);
+  if (refusal == nullptr)
+    refusal =
+        check_drawables(target, settings->corpus != nullptr ? settings->corpus : target, settings);
+  if (refusal == nullptr)
+    return TRUE;
+  set_error(error, refusal);
+  return FALSE;
+}
+
+static const gchar *synthesize(GimpDrawable *target, const EngineSettings3 *settings)
+{
   GimpDrawable *corpus = settings->corpus != nullptr ? settings->corpus : target;
-  if (const gchar *m = check_drawables(target, corpus, settings))
-    return m;
   if (!method_fits_in_memory(FILTER_METHOD_PIXEL, gimp_drawable_get_width(target),
                              gimp_drawable_get_height(target), gimp_drawable_get_width(corpus),
                              gimp_drawable_get_height(corpus)))
@@ -232,4 +183,13 @@ const gchar *run_engine_call(GimpDrawable *target, const EngineSettings3 *settin
   gimp_progress_end();
   gimp_displays_flush();
   return written ? nullptr : TEXLOOM_MSG_NOT_WRITTEN;
+}
+
+gboolean run_engine_call(GimpDrawable *target, const EngineSettings3 *settings, GError **error)
+{
+  const gchar *failure = synthesize(target, settings);
+  if (failure == nullptr)
+    return TRUE;
+  set_error(error, failure);
+  return FALSE;
 }

@@ -3,33 +3,34 @@
 #include "filterProcedure3.h"
 
 #include <glib/gi18n.h>
+#include <libgimp/gimpui.h>
 
-#include "engineCall3.h"
+#include "filterMethod.h"
 #include "filterRun3.h"
+#include "procedureCall3.h"
+#include "procedureRows3.h"
 
-// The method's choice, labelled as in 2.10.
-static void method_combo(GimpProcedureDialog *dialog)
-{
-  GtkListStore *store = gimp_int_store_new(
-      gettext(filter_method_choices[FILTER_METHOD_PIXEL]), FILTER_METHOD_PIXEL,
-      gettext(filter_method_choices[FILTER_METHOD_PATCH]), FILTER_METHOD_PATCH, nullptr);
-  gimp_procedure_dialog_get_int_combo(dialog, "method", GIMP_INT_STORE(store));
-}
-
-// The filter's dialog over all of its arguments; TRUE for OK.
+// The filter's dialog over all of its arguments, in the rows' order; TRUE for OK.
 static gboolean filter_dialog(GimpProcedure *procedure, GimpProcedureConfig *config,
-                              const FilterProcedure3 *filter)
+                              const ProcedureRow *row)
 {
   gimp_ui_init("texloom");
-  GtkWidget *window = gimp_procedure_dialog_new(procedure, config, gettext(filter->title));
+  GtkWidget *window = gimp_procedure_dialog_new(procedure, config, gettext(row->title));
   GimpProcedureDialog *dialog = GIMP_PROCEDURE_DIALOG(window);
-  if (filter->dialog_widgets != nullptr)
-    filter->dialog_widgets(dialog);
-  method_combo(dialog);
+  row_dialog_sliders(dialog, row);
   gimp_procedure_dialog_fill(dialog, nullptr);
   const gboolean ok = gimp_procedure_dialog_run(dialog);
   gtk_widget_destroy(window);
   return ok;
+}
+
+// Whether the call can take its drawables; FALSE with error set when not.
+static gboolean check_call(const FilterProcedure3 *filter, GimpImage *image,
+                           GimpDrawable **drawables, GimpDrawable **drawable, GError **error)
+{
+  return check_one_drawable(drawables, drawable, error) &&
+         check_filter_drawable(image, *drawable, filter->writes_drawable, error) &&
+         (filter->check == nullptr || filter->check(image, *drawable, error));
 }
 
 static GimpValueArray *run_filter(GimpProcedure *procedure, GimpRunMode run_mode, GimpImage *image,
@@ -38,56 +39,36 @@ static GimpValueArray *run_filter(GimpProcedure *procedure, GimpRunMode run_mode
 {
   const FilterProcedure3 *filter = static_cast<const FilterProcedure3 *>(run_data);
   GimpDrawable *drawable = nullptr;
-  if (gchar *message = check_one_drawable(drawables, &drawable))
-    return finish(procedure, message);
-  if (gchar *message = check_filter_drawable(image, drawable, filter->writes_drawable))
-    return finish(procedure, message);
+  GError *error = nullptr;
+  if (!check_call(filter, image, drawables, &drawable, &error))
+    return finish(procedure, GIMP_PDB_CALLING_ERROR, error);
   if (run_mode == GIMP_RUN_INTERACTIVE) {
     if (filter->image_defaults != nullptr)
       filter->image_defaults(image, drawable, config);
-    if (!gtk_init_check(nullptr, nullptr))
-      return finish(procedure,
-                    g_strdup(_("Texloom cannot show its dialog: no display is available.")));
-    if (!filter_dialog(procedure, config, filter))
+    if (!gtk_init_check(nullptr, nullptr)) {
+      g_set_error_literal(&error, GIMP_PLUG_IN_ERROR, 0,
+                          _("Texloom cannot show its dialog: no display is available."));
+      return finish(procedure, GIMP_PDB_EXECUTION_ERROR, error);
+    }
+    if (!filter_dialog(procedure, config, &procedure_rows[filter->id]))
       return gimp_procedure_new_return_values(procedure, GIMP_PDB_CANCEL, nullptr);
   }
-  return filter->run(procedure, run_mode, image, drawable, config);
+  GimpImage *new_image = nullptr;
+  if (!filter->run(image, drawable, run_mode, config, &new_image, &error))
+    return finish(procedure, GIMP_PDB_EXECUTION_ERROR, error);
+  GimpValueArray *values = finish(procedure, GIMP_PDB_EXECUTION_ERROR, nullptr);
+  if (procedure_rows[filter->id].return_image != nullptr)
+    GIMP_VALUES_SET_IMAGE(values, 1, new_image);
+  return values;
 }
 
 GimpProcedure *new_filter_procedure(GimpPlugIn *plug_in, const FilterProcedure3 *filter)
 {
-  GimpProcedure *procedure =
-      gimp_image_procedure_new(plug_in, filter->name, GIMP_PDB_PROC_TYPE_PLUGIN, run_filter,
-                               const_cast<FilterProcedure3 *>(filter), nullptr);
-  gimp_procedure_set_image_types(procedure, "RGB*, GRAY*");
-  gimp_procedure_set_sensitivity_mask(procedure, GIMP_PROCEDURE_SENSITIVE_DRAWABLE);
-  gimp_procedure_set_menu_label(procedure, gettext(filter->menu_label));
-  gimp_procedure_add_menu_path(procedure, filter->menu_path);
-  gimp_procedure_set_documentation(procedure, gettext(filter->blurb), filter->help, filter->name);
-  return procedure;
+  return new_row_procedure(plug_in, &procedure_rows[filter->id], run_filter,
+                           const_cast<FilterProcedure3 *>(filter));
 }
 
-void add_method_argument(GimpProcedure *procedure, FilterMethod fallback)
+FilterMethod config_method(GimpProcedureConfig *config)
 {
-  gimp_procedure_add_int_argument(procedure, "method", _("_Method"),
-                                  "How the texture is made { pixel by pixel (0), patch by patch, "
-                                  "keeping structure (1) }",
-                                  FILTER_METHOD_PIXEL, FILTER_METHOD_PATCH, fallback,
-                                  G_PARAM_READWRITE);
-}
-
-GimpValueArray *finish(GimpProcedure *procedure, gchar *message)
-{
-  if (message == nullptr)
-    return gimp_procedure_new_return_values(procedure, GIMP_PDB_SUCCESS, nullptr);
-  GimpValueArray *values = fail_with(procedure, message);
-  g_free(message);
-  return values;
-}
-
-void choice_combo(GimpProcedureDialog *dialog, const gchar *property, const gchar **labels,
-                  gint count)
-{
-  GtkListStore *store = gimp_int_store_new_array(count, labels);
-  gimp_procedure_dialog_get_int_combo(dialog, property, GIMP_INT_STORE(store));
+  return (FilterMethod)gimp_procedure_config_get_choice_id(config, "method");
 }

@@ -1,41 +1,30 @@
-// What every GIMP 3 filter procedure is made of: its run on one checked layer, its dialog over
-// its own arguments with the method's choice last, and the registration they all share.
+// What every GIMP 3 filter procedure is made of: its shared row, its checks of the drawable,
+// its run on one checked layer and its dialog over its own arguments.
 #pragma once
 
 #include <libgimp/gimp.h>
-#include <libgimp/gimpui.h>
 
 #include "filterMethod.h"
+#include "procedureTable.h"
 
 // One filter, handed to its procedure as run data; a static table of the filter's file.
 struct FilterProcedure3 {
-  const char *name;
-  const char *title;      // of the dialog, translatable (N_)
-  const char *blurb;      // translatable (N_)
-  const char *help;       // as it is
-  const char *menu_label; // translatable (N_)
-  const char *menu_path;
+  ProcedureId id;
   gboolean writes_drawable; // FALSE: the drawable is only read
+  // The filter's own refusal of a drawable beyond the shared ones, before any dialog: FALSE
+  // with error set when the call cannot take it; may be NULL.
+  gboolean (*check)(GimpImage *image, GimpDrawable *drawable, GError **error);
   // Interactive runs, before the dialog: the defaults that follow the image; may be NULL.
   void (*image_defaults)(GimpImage *image, GimpDrawable *drawable, GimpProcedureConfig *config);
-  // The dialog's widgets for the filter's own arguments, before the method's; may be NULL.
-  void (*dialog_widgets)(GimpProcedureDialog *dialog);
-  // The filter's work on the one checked drawable, with the config's values; its return values.
-  GimpValueArray *(*run)(GimpProcedure *procedure, GimpRunMode run_mode, GimpImage *image,
-                         GimpDrawable *drawable, GimpProcedureConfig *config);
+  // The filter's work on the checked drawable with the config's values: FALSE with error set
+  // when it failed. A filter whose row returns an image sets *new_image on success.
+  gboolean (*run)(GimpImage *image, GimpDrawable *drawable, GimpRunMode run_mode,
+                  GimpProcedureConfig *config, GimpImage **new_image, GError **error);
 };
 
-// A new image procedure that runs filter on RGB and grey drawables, with the filter's menu
-// entry and documentation; the caller adds the arguments.
+// The procedure of filter: its row's declarations, run on one checked drawable with the dialog
+// on interactive calls.
 GimpProcedure *new_filter_procedure(GimpPlugIn *plug_in, const FilterProcedure3 *filter);
 
-// The method argument, the last of every filter's, with the filter's default.
-void add_method_argument(GimpProcedure *procedure, FilterMethod fallback);
-
-// The values of a call that ended with message (a translated message, freed here), or of a
-// success when message is NULL.
-GimpValueArray *finish(GimpProcedure *procedure, gchar *message);
-
-// A combo box for the whole-number argument property over 0 to count - 1, labelled as given.
-void choice_combo(GimpProcedureDialog *dialog, const gchar *property, const gchar **labels,
-                  gint count);
+// The index of the method a config holds.
+FilterMethod config_method(GimpProcedureConfig *config);

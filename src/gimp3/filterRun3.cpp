@@ -6,6 +6,7 @@
 
 #include "engineMessages.h"
 #include "engineTypes.h"
+#include "procedureCall3.h"
 
 static TImageSynthParameters engine_defaults(EngineOrder order, gboolean tileable)
 {
@@ -18,17 +19,26 @@ static TImageSynthParameters engine_defaults(EngineOrder order, gboolean tileabl
                                TEXLOOM_DEFAULT_TRYS};
 }
 
-gchar *check_filter_drawable(GimpImage *image, GimpDrawable *drawable, gboolean writes)
+static const gchar *filter_refusal(GimpImage *image, GimpDrawable *drawable, gboolean writes)
 {
   if (gimp_item_get_image(GIMP_ITEM(drawable)) != image)
-    return g_strdup(_("The drawable does not belong to the image."));
+    return _("The drawable does not belong to the image.");
   if (gimp_item_is_group(GIMP_ITEM(drawable)))
-    return g_strdup(_("Texloom cannot work on a layer group; choose one of its layers."));
+    return _("Texloom cannot work on a layer group; choose one of its layers.");
   if (!gimp_drawable_is_rgb(drawable) && !gimp_drawable_is_gray(drawable))
-    return g_strdup(_("Texloom works on RGB and grey images only."));
+    return _("Texloom works on RGB and grey images only.");
   if (writes && gimp_item_get_lock_content(GIMP_ITEM(drawable)))
-    return g_strdup(_("The layer's pixels are locked."));
+    return _("The layer's pixels are locked.");
   return nullptr;
+}
+
+gboolean check_filter_drawable(GimpImage *image, GimpDrawable *drawable, gboolean writes,
+                               GError **error)
+{
+  const gchar *refusal = filter_refusal(image, drawable, writes);
+  if (refusal != nullptr)
+    g_set_error_literal(error, GIMP_PLUG_IN_ERROR, 0, refusal);
+  return refusal == nullptr;
 }
 
 guint colour_channels(GimpDrawable *drawable)
@@ -41,10 +51,10 @@ gsize cells(FilterRect rect)
   return (gsize)rect.width * rect.height;
 }
 
-gchar *run_filter_method(GimpDrawable *drawable, SynthesisSide target, SynthesisSide corpus,
-                         EngineOrder order, gboolean tileable, FilterMethod method,
-                         gboolean correct_tones, const gchar *progress_title,
-                         SynthesisResult *result)
+gboolean run_filter_method(GimpDrawable *drawable, SynthesisSide target, SynthesisSide corpus,
+                           EngineOrder order, gboolean tileable, FilterMethod method,
+                           gboolean correct_tones, const gchar *progress_title,
+                           SynthesisResult *result, GError **error)
 {
   SynthesisCall call;
   call.target = target;
@@ -54,13 +64,17 @@ gchar *run_filter_method(GimpDrawable *drawable, SynthesisSide target, Synthesis
   call.parameters = engine_defaults(order, tileable);
   call.method = method;
   call.correct_tones = correct_tones;
-  if (!method_fits_in_memory(method, target.width, target.height, corpus.width, corpus.height))
-    return g_strdup(gettext(texloom_engine_failure_message(IMAGE_SYNTH_ERROR_OUT_OF_MEMORY)));
+  if (!method_fits_in_memory(method, target.width, target.height, corpus.width, corpus.height)) {
+    set_error(error, texloom_engine_failure_message(IMAGE_SYNTH_ERROR_OUT_OF_MEMORY));
+    return FALSE;
+  }
   gimp_progress_init(progress_title);
   const int status = synthesize_sources(&call, result);
-  if (status != IMAGE_SYNTH_SUCCESS)
-    return g_strdup(gettext(texloom_engine_failure_message(status)));
-  return nullptr;
+  if (status != IMAGE_SYNTH_SUCCESS) {
+    set_error(error, texloom_engine_failure_message(status));
+    return FALSE;
+  }
+  return TRUE;
 }
 
 gboolean write_back_sources(GimpImage *image, GimpDrawable *drawable, FilterRect rect,

@@ -11,9 +11,10 @@
 #include "map.h"
 #include "synthesis3.h"
 
-// NULL when a filter can work on drawable of image, writing into it when writes, else a
-// translated message (g_free).
-gchar *check_filter_drawable(GimpImage *image, GimpDrawable *drawable, gboolean writes);
+// Whether a filter can work on drawable of image, writing into it when writes; FALSE with error
+// set when not.
+gboolean check_filter_drawable(GimpImage *image, GimpDrawable *drawable, gboolean writes,
+                               GError **error);
 
 // 3 for an RGB drawable, 1 for a grey one.
 guint colour_channels(GimpDrawable *drawable);
@@ -22,13 +23,13 @@ gsize cells(FilterRect rect);
 
 // Fills target from corpus (both with the drawable's colour channels and no maps) by method,
 // with the engine's defaults but for order and tiling both ways, and the patch method's tone
-// step when correct_tones, under GIMP's progress titled progress_title (translated). NULL on
-// success, with *result as synthesize_sources makes it; otherwise the method's translated
-// failure message (g_free), and the progress is left shown.
-gchar *run_filter_method(GimpDrawable *drawable, SynthesisSide target, SynthesisSide corpus,
-                         EngineOrder order, gboolean tileable, FilterMethod method,
-                         gboolean correct_tones, const gchar *progress_title,
-                         SynthesisResult *result);
+// step when correct_tones, under GIMP's progress titled progress_title (translated). TRUE on
+// success, with *result as synthesize_sources makes it; otherwise FALSE with error set to the
+// method's failure, and the progress is left shown.
+gboolean run_filter_method(GimpDrawable *drawable, SynthesisSide target, SynthesisSide corpus,
+                           EngineOrder order, gboolean tileable, FilterMethod method,
+                           gboolean correct_tones, const gchar *progress_title,
+                           SynthesisResult *result, GError **error);
 
 // Writes the copies that result's sources (rect's size, from rect itself) name, with their tone
 // corrections, into rect of drawable as one undo step: through a selection, a fully selected

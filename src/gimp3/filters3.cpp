@@ -3,15 +3,15 @@
 // the image's own precision, so no temporary image is ever made (filterRun3).
 #include "filters3.h"
 
+#include <initializer_list>
+
+#include "procedureTable.h"
+
 GimpProcedure *filter_procedure(GimpPlugIn *plug_in, const gchar *name)
 {
-  if (g_strcmp0(name, HEAL_SELECTION_PROC) == 0)
-    return heal_selection_procedure(plug_in);
-  if (g_strcmp0(name, UNCROP_PROC) == 0)
-    return uncrop_procedure(plug_in);
-  if (g_strcmp0(name, RENDER_TEXTURE_PROC) == 0)
-    return render_texture_procedure(plug_in);
-  if (g_strcmp0(name, MAKE_SEAMLESS_PROC) == 0)
-    return make_seamless_procedure(plug_in);
+  for (const FilterProcedure3 *filter :
+       {&heal_filter, &uncrop_filter, &render_filter, &seamless_filter})
+    if (g_strcmp0(procedure_rows[filter->id].name, name) == 0)
+      return new_filter_procedure(plug_in, filter);
   return nullptr;
 }

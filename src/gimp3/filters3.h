@@ -9,6 +9,6 @@
 #include "renderTexture3.h"
 #include "uncrop3.h"
 
-// The filter procedure of that name with its arguments, menu entry and documentation; null for
+// The filter procedure of that name, made from its row and its filter table; null for
 // any other name.
 GimpProcedure *filter_procedure(GimpPlugIn *plug_in, const gchar *name);

@@ -9,15 +9,18 @@
 #include "filterRun3.h"
 #include "healBand.h"
 
-// The region around the hole and the band of it that texture is taken from. NULL on success,
-// else the translated message (g_free).
-static gchar *heal(GimpImage *image, GimpDrawable *drawable, gint sampling_width, gint sample_from,
-                   gint fill_order, FilterMethod method)
+// The region around the hole and the band of it that texture is taken from. FALSE with error
+// set when the heal failed.
+static gboolean heal(GimpImage *image, GimpDrawable *drawable, gint sampling_width,
+                     gint sample_from, gint fill_order, FilterMethod method, GError **error)
 {
   FilterRect hole;
   if (gimp_selection_is_empty(image) ||
-      !gimp_drawable_mask_intersect(drawable, &hole.x, &hole.y, &hole.width, &hole.height))
-    return g_strdup(_("Heal Selection needs a selection that covers part of the layer."));
+      !gimp_drawable_mask_intersect(drawable, &hole.x, &hole.y, &hole.width, &hole.height)) {
+    g_set_error_literal(error, GIMP_PLUG_IN_ERROR, 0,
+                        _("Heal Selection needs a selection that covers part of the layer."));
+    return FALSE;
+  }
   const HealSource source =
       plan_heal_source(hole, sampling_width, (SampleFrom)sample_from, TEXLOOM_DEFAULT_NEIGHBOURHOOD,
                        gimp_drawable_get_width(drawable), gimp_drawable_get_height(drawable));
@@ -30,81 +33,32 @@ static gchar *heal(GimpImage *image, GimpDrawable *drawable, gint sampling_width
   const gboolean alpha = gimp_drawable_has_alpha(drawable);
   guchar *eight = read_rect(drawable, region, engine_format(drawable, alpha));
   SynthesisResult result;
-  gchar *failure = run_filter_method(
+  const gboolean filled = run_filter_method(
       drawable, SynthesisSide{region.width, region.height, eight, alpha, hole_mask, nullptr},
       SynthesisSide{region.width, region.height, eight, alpha, band, nullptr},
-      heal_engine_orders[fill_order], FALSE, method, TONES_HEAL, _("Healing..."), &result);
+      heal_engine_orders[fill_order], FALSE, method, TONES_HEAL, _("Healing..."), &result, error);
   g_free(eight);
   g_free(band);
   g_free(hole_mask);
-  if (failure != nullptr)
-    return failure;
-  if (!write_back_sources(image, drawable, region, &result))
-    return g_strdup(_("The healed pixels could not be written into the layer."));
-  return nullptr;
+  if (!filled)
+    return FALSE;
+  if (write_back_sources(image, drawable, region, &result))
+    return TRUE;
+  g_set_error_literal(error, GIMP_PLUG_IN_ERROR, 0,
+                      _("The healed pixels could not be written into the layer."));
+  return FALSE;
 }
 
-static void heal_widgets(GimpProcedureDialog *dialog)
+static gboolean run_heal(GimpImage *image, GimpDrawable *drawable, GimpRunMode,
+                         GimpProcedureConfig *config, GimpImage **, GError **error)
 {
-  GtkWidget *width = gimp_procedure_dialog_get_scale_entry(dialog, "sampling-width", 1.0);
-  gimp_scale_entry_set_bounds(GIMP_SCALE_ENTRY(width), 1, 200, TRUE);
-  const gchar *from[] = {_("all around"), _("the sides only"), _("above and below only"),
-                         _("the whole layer")};
-  choice_combo(dialog, "sample-from", from, G_N_ELEMENTS(from));
-  const gchar *orders[] = {_("random"), _("inwards from the edge"), _("outwards from the centre")};
-  choice_combo(dialog, "fill-order", orders, G_N_ELEMENTS(orders));
-  // The whole layer has no band, so no width. The dialog takes the array.
-  GimpValueArray *whole = gimp_value_array_new(1);
-  GValue value = G_VALUE_INIT;
-  g_value_init(&value, G_TYPE_INT);
-  g_value_set_int(&value, SAMPLE_WHOLE_LAYER);
-  gimp_value_array_append(whole, &value);
-  g_value_unset(&value);
-  gimp_procedure_dialog_set_sensitive_if_in(dialog, "sampling-width", nullptr, "sample-from", whole,
-                                            FALSE);
+  gint width;
+  g_object_get(config, "sampling-width", &width, nullptr);
+  return heal(image, drawable, width, gimp_procedure_config_get_choice_id(config, "sample-from"),
+              gimp_procedure_config_get_choice_id(config, "fill-order"), config_method(config),
+              error);
 }
 
-static GimpValueArray *run_heal(GimpProcedure *procedure, GimpRunMode, GimpImage *image,
-                                GimpDrawable *drawable, GimpProcedureConfig *config)
-{
-  gint width, from, order, method;
-  g_object_get(config, "sampling-width", &width, "sample-from", &from, "fill-order", &order,
-               "method", &method, nullptr);
-  return finish(procedure, heal(image, drawable, width, from, order, (FilterMethod)method));
-}
-
-static const FilterProcedure3 heal_filter = {
-    HEAL_SELECTION_PROC,
-    N_("Heal Selection"),
-    N_("Remove what the selection covers by filling it from its surroundings"),
-    "Fills the selection with texture taken from the rest of the layer, or from a band around "
-    "the selection, so that the result matches what surrounds it. The whole layer is searched "
-    "coarse to fine, so that a repeating pattern comes back in its own phase however wide its "
-    "period; from a band, only the region around the selection is worked on, so a small spot "
-    "in a large photo heals more quickly still.",
-    N_("_Heal Selection..."),
-    "<Image>/Filters/Enhance",
-    TRUE,
-    nullptr,
-    heal_widgets,
-    run_heal,
+const FilterProcedure3 heal_filter = {
+    PROCEDURE_HEAL_SELECTION, TRUE, nullptr, nullptr, run_heal,
 };
-
-GimpProcedure *heal_selection_procedure(GimpPlugIn *plug_in)
-{
-  GimpProcedure *procedure = new_filter_procedure(plug_in, &heal_filter);
-  gimp_procedure_add_int_argument(
-      procedure, "sampling-width", _("Sampling _width"),
-      "Width in pixels of the band the texture is taken from (not used with the whole layer)", 1,
-      10000, DEFAULT_SAMPLING_WIDTH, G_PARAM_READWRITE);
-  gimp_procedure_add_int_argument(procedure, "sample-from", _("Sample _from"),
-                                  "Where to sample from { all around (0), the sides only (1), "
-                                  "above and below only (2), the whole layer (3) }",
-                                  0, 3, DEFAULT_SAMPLE_FROM, G_PARAM_READWRITE);
-  gimp_procedure_add_int_argument(
-      procedure, "fill-order", _("Fill_ing order"),
-      "Filling order { random (0), inwards from the edge (1), outwards from the centre (2) }", 0, 2,
-      0, G_PARAM_READWRITE);
-  add_method_argument(procedure, DEFAULT_METHOD_HEAL);
-  return procedure;
-}

@@ -5,14 +5,10 @@
 
 #include <cstring>
 
-#include <initializer_list>
-
 #include <glib/gi18n.h>
 
 #include "filterProcedure3.h"
 #include "filterRun3.h"
-
-static constexpr gint RENDER_MAX_SIZE = 10000;
 
 // The part of the drawable the texture comes from: the selection's bounds, or all of it without
 // a selection. FALSE when a selection misses the drawable.
@@ -48,13 +44,16 @@ static GimpImage *texture_image(GimpImage *image, GimpDrawable *drawable, gint w
   return texture;
 }
 
-static gchar *render(GimpImage *image, GimpDrawable *drawable, gint width, gint height,
-                     gboolean tileable, FilterMethod method, GimpRunMode run_mode,
-                     GimpImage **new_image)
+static gboolean render(GimpImage *image, GimpDrawable *drawable, gint width, gint height,
+                       gboolean tileable, FilterMethod method, GimpRunMode run_mode,
+                       GimpImage **new_image, GError **error)
 {
   FilterRect bounds;
-  if (!sample_bounds(image, drawable, &bounds))
-    return g_strdup(_("The selection does not cover any of the layer."));
+  if (!sample_bounds(image, drawable, &bounds)) {
+    g_set_error_literal(error, GIMP_PLUG_IN_ERROR, 0,
+                        _("The selection does not cover any of the layer."));
+    return FALSE;
+  }
   const gboolean alpha = gimp_drawable_has_alpha(drawable);
   guchar *sample_eight = read_rect(drawable, bounds, engine_format(drawable, alpha));
   guchar *usable = g_new(guchar, cells(bounds));
@@ -67,23 +66,25 @@ static gchar *render(GimpImage *image, GimpDrawable *drawable, gint width, gint 
   guchar *selected = g_new(guchar, cells(whole));
   std::memset(selected, 255, cells(whole));
   SynthesisResult result;
-  gchar *failure = run_filter_method(
+  const gboolean filled = run_filter_method(
       drawable, SynthesisSide{width, height, target_eight, FALSE, selected, nullptr},
       SynthesisSide{bounds.width, bounds.height, sample_eight, alpha, usable, nullptr},
       ORDER_RANDOM_WITHOUT_CONTEXT, tileable, method, TONES_RENDER, _("Rendering texture..."),
-      &result);
+      &result, error);
   g_free(selected);
   g_free(target_eight);
   g_free(usable);
   g_free(sample_eight);
-  if (failure != nullptr)
-    return failure;
+  if (!filled)
+    return FALSE;
 
   GimpLayer *layer = nullptr;
   GimpImage *texture = texture_image(image, drawable, width, height, &layer);
   if (texture == nullptr) {
     free_synthesis_result(&result);
-    return g_strdup(_("GIMP could not make the images the texture is rendered with."));
+    g_set_error_literal(error, GIMP_PLUG_IN_ERROR, 0,
+                        _("GIMP could not make the images the texture is rendered with."));
+    return FALSE;
   }
   const NativeLayout layout = native_layout(GIMP_DRAWABLE(layer));
   guchar *pixels = g_new0(guchar, cells(whole) * layout.bpp);
@@ -99,7 +100,7 @@ static gchar *render(GimpImage *image, GimpDrawable *drawable, gint width, gint 
     gimp_display_new(texture);
   gimp_progress_end();
   *new_image = texture;
-  return nullptr;
+  return TRUE;
 }
 
 // The size's default follows the sample: twice its size.
@@ -114,60 +115,16 @@ static void render_image_defaults(GimpImage *image, GimpDrawable *drawable,
   }
 }
 
-static void render_widgets(GimpProcedureDialog *dialog)
+static gboolean run_render(GimpImage *image, GimpDrawable *drawable, GimpRunMode run_mode,
+                           GimpProcedureConfig *config, GimpImage **new_image, GError **error)
 {
-  for (const gchar *size : {"width", "height"}) {
-    GtkWidget *entry = gimp_procedure_dialog_get_scale_entry(dialog, size, 1.0);
-    gimp_scale_entry_set_bounds(GIMP_SCALE_ENTRY(entry), 1, 2000, TRUE);
-  }
-}
-
-static GimpValueArray *run_render(GimpProcedure *procedure, GimpRunMode run_mode, GimpImage *image,
-                                  GimpDrawable *drawable, GimpProcedureConfig *config)
-{
-  gint width, height, method;
+  gint width, height;
   gboolean tileable;
-  g_object_get(config, "width", &width, "height", &height, "tileable", &tileable, "method", &method,
-               nullptr);
-  GimpImage *texture = nullptr;
-  if (gchar *message = render(image, drawable, width, height, tileable, (FilterMethod)method,
-                              run_mode, &texture))
-    return finish(procedure, message);
-  GimpValueArray *values = gimp_procedure_new_return_values(procedure, GIMP_PDB_SUCCESS, nullptr);
-  GIMP_VALUES_SET_IMAGE(values, 1, texture);
-  return values;
+  g_object_get(config, "width", &width, "height", &height, "tileable", &tileable, nullptr);
+  return render(image, drawable, width, height, tileable, config_method(config), run_mode,
+                new_image, error);
 }
 
-static const FilterProcedure3 render_filter = {
-    RENDER_TEXTURE_PROC,
-    N_("Render Texture"),
-    N_("Make a new image filled with texture like the selection or the whole layer"),
-    "Renders a new image of the given size with texture like the selected part of the "
-    "layer, or the whole layer without a selection, optionally seamlessly tileable both "
-    "ways. Run interactively, the new image is shown; a script receives it as the return "
-    "value.",
-    N_("Render _Texture..."),
-    "<Image>/Filters/Render/Pattern",
-    FALSE,
-    render_image_defaults,
-    render_widgets,
-    run_render,
+const FilterProcedure3 render_filter = {
+    PROCEDURE_RENDER_TEXTURE, FALSE, nullptr, render_image_defaults, run_render,
 };
-
-GimpProcedure *render_texture_procedure(GimpPlugIn *plug_in)
-{
-  GimpProcedure *procedure = new_filter_procedure(plug_in, &render_filter);
-  gimp_procedure_add_int_argument(procedure, "width", _("_Width"),
-                                  "Width of the new image in pixels", 1, RENDER_MAX_SIZE, 256,
-                                  G_PARAM_READWRITE);
-  gimp_procedure_add_int_argument(procedure, "height", _("H_eight"),
-                                  "Height of the new image in pixels", 1, RENDER_MAX_SIZE, 256,
-                                  G_PARAM_READWRITE);
-  gimp_procedure_add_boolean_argument(procedure, "tileable", _("_Tileable"),
-                                      "Make the texture seamlessly tileable both ways", FALSE,
-                                      G_PARAM_READWRITE);
-  add_method_argument(procedure, DEFAULT_METHOD_RENDER);
-  gimp_procedure_add_image_return_value(procedure, "new-image", "New image", "The new image", FALSE,
-                                        G_PARAM_READWRITE);
-  return procedure;
-}

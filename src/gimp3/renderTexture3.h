@@ -1,9 +1,6 @@
 // Render Texture in GIMP 3.
 #pragma once
 
-#include <libgimp/gimp.h>
+#include "filterProcedure3.h"
 
-#define RENDER_TEXTURE_PROC "plug-in-texloom-render-texture"
-
-// The procedure with its arguments, return value, menu entry and documentation.
-GimpProcedure *render_texture_procedure(GimpPlugIn *plug_in);
+extern const FilterProcedure3 render_filter;

@@ -1,8 +1,5 @@
 // The texloom plug-in for GIMP 3: one GimpPlugIn that registers the engine procedure, the
-// control panel and the four filters, each a GimpImageProcedure whose arguments are declared
-// once in its create function.
-#include <initializer_list>
-
+// control panel and the four filters, each a GimpImageProcedure made from its shared row.
 #include <glib/gi18n.h>
 #include <libgimp/gimp.h>
 #include <libgimp/gimpui.h>
@@ -10,8 +7,9 @@
 #include "controlsDialog3.h"
 #include "engineCall3.h"
 #include "filters3.h"
+#include "procedureCall3.h"
+#include "procedureRows3.h"
 #include "texloom-catalogue.h"
-#include "texloom-version.h"
 
 #define TEXLOOM_TYPE_PLUG_IN (texloom_plug_in_get_type())
 G_DECLARE_FINAL_TYPE(TexloomPlugIn, texloom_plug_in, TEXLOOM, PLUG_IN, GimpPlugIn)
@@ -25,16 +23,15 @@ G_DEFINE_TYPE(TexloomPlugIn, texloom_plug_in, GIMP_TYPE_PLUG_IN)
 namespace
 {
 
-constexpr const char *AUTHORS = "The texloom developers";
-constexpr const char *COPYRIGHT = "Copyright the texloom developers";
-// The release, as GIMP's procedure browser shows it in the date.
-constexpr const char *DATE = TEXLOOM_PDB_DATE;
-
-GimpValueArray *finish(GimpProcedure *procedure, const gchar *failure)
+// The one drawable of the call, checked and run on the config's settings.
+GimpValueArray *run_on_settings(GimpProcedure *procedure, GimpDrawable *target,
+                                const EngineSettings3 *settings)
 {
-  if (failure != nullptr)
-    return fail_with(procedure, gettext(failure));
-  return gimp_procedure_new_return_values(procedure, GIMP_PDB_SUCCESS, nullptr);
+  GError *error = nullptr;
+  if (!check_engine_call(target, settings, &error))
+    return finish(procedure, GIMP_PDB_CALLING_ERROR, error);
+  run_engine_call(target, settings, &error);
+  return finish(procedure, GIMP_PDB_EXECUTION_ERROR, error);
 }
 
 GimpValueArray *run_engine_procedure(GimpProcedure *procedure, GimpRunMode run_mode, GimpImage *,
@@ -42,19 +39,17 @@ GimpValueArray *run_engine_procedure(GimpProcedure *procedure, GimpRunMode run_m
                                      gpointer)
 {
   GimpDrawable *target = nullptr;
-  if (gchar *message = check_one_drawable(drawables, &target)) {
-    GimpValueArray *values = fail_with(procedure, message);
-    g_free(message);
-    return values;
-  }
+  GError *error = nullptr;
+  if (!check_one_drawable(drawables, &target, &error))
+    return finish(procedure, GIMP_PDB_CALLING_ERROR, error);
   // As in 2.10: an interactive call runs on the last settings.
   if (run_mode == GIMP_RUN_INTERACTIVE)
     g_message(_("Texloom engine should not be called interactively"));
   EngineSettings3 settings;
   engine_settings_from_config(config, &settings);
-  const gchar *failure = run_engine_call(target, &settings);
+  GimpValueArray *values = run_on_settings(procedure, target, &settings);
   engine_settings_clear(&settings);
-  return finish(procedure, failure);
+  return values;
 }
 
 // The texture source is remembered as "the layer the panel is opened on" (none) when it is
@@ -64,14 +59,15 @@ GimpValueArray *run_controls(GimpProcedure *procedure, GimpRunMode run_mode, Gim
                              GimpDrawable **drawables, GimpProcedureConfig *config, gpointer)
 {
   GimpDrawable *target = nullptr;
-  if (gchar *message = check_one_drawable(drawables, &target)) {
-    GimpValueArray *values = fail_with(procedure, message);
-    g_free(message);
-    return values;
-  }
+  GError *error = nullptr;
+  if (!check_one_drawable(drawables, &target, &error))
+    return finish(procedure, GIMP_PDB_CALLING_ERROR, error);
   if (run_mode == GIMP_RUN_INTERACTIVE) {
-    if (!gtk_init_check(nullptr, nullptr))
-      return fail_with(procedure, _("Texloom cannot show its dialog: no display is available."));
+    if (!gtk_init_check(nullptr, nullptr)) {
+      g_set_error_literal(&error, GIMP_PLUG_IN_ERROR, 0,
+                          _("Texloom cannot show its dialog: no display is available."));
+      return finish(procedure, GIMP_PDB_EXECUTION_ERROR, error);
+    }
     GimpDrawable *corpus = nullptr;
     g_object_get(config, "corpus", &corpus, nullptr);
     if (corpus == nullptr)
@@ -86,55 +82,27 @@ GimpValueArray *run_controls(GimpProcedure *procedure, GimpRunMode run_mode, Gim
     g_clear_object(&settings.corpus);
     g_object_set(config, "corpus", nullptr, nullptr);
   }
-  const gchar *failure = run_engine_call(target, &settings);
+  GimpValueArray *values = run_on_settings(procedure, target, &settings);
   engine_settings_clear(&settings);
-  return finish(procedure, failure);
-}
-
-GimpProcedure *engine_procedure(GimpPlugIn *plug_in, const gchar *name)
-{
-  const gboolean controls = g_strcmp0(name, TEXLOOM_CONTROLS_PROC) == 0;
-  GimpProcedure *procedure =
-      gimp_image_procedure_new(plug_in, name, GIMP_PDB_PROC_TYPE_PLUGIN,
-                               controls ? run_controls : run_engine_procedure, nullptr, nullptr);
-  gimp_procedure_set_image_types(procedure, "RGB*, GRAY*");
-  gimp_procedure_set_sensitivity_mask(procedure, GIMP_PROCEDURE_SENSITIVE_DRAWABLE);
-  if (controls) {
-    gimp_procedure_set_menu_label(procedure, _("_Texloom..."));
-    gimp_procedure_add_menu_path(procedure, "<Image>/Filters/Map");
-    gimp_procedure_set_documentation(
-        procedure, _("Make tiles, apply themes, render texture, remove features, etc."),
-        "The texloom control panel.", name);
-  } else {
-    gimp_procedure_set_documentation(procedure, "Engine for texloom kind of texture synthesis.",
-                                     "The texloom engine.", name);
-  }
-  gimp_procedure_set_attribution(procedure, AUTHORS, COPYRIGHT, DATE);
-  add_engine_arguments(procedure);
-  if (controls)
-    gimp_procedure_add_boolean_aux_argument(procedure, "texture-transfer",
-                                            _("Use textur_e transfer"), "Whether the maps are used",
-                                            FALSE, G_PARAM_READWRITE);
-  return procedure;
+  return values;
 }
 
 GList *query_procedures(GimpPlugIn *)
 {
   GList *names = nullptr;
-  for (const char *name : {TEXLOOM_ENGINE_PROC, TEXLOOM_CONTROLS_PROC, HEAL_SELECTION_PROC,
-                           UNCROP_PROC, RENDER_TEXTURE_PROC, MAKE_SEAMLESS_PROC})
-    names = g_list_append(names, g_strdup(name));
+  for (const ProcedureRow &row : procedure_rows)
+    names = g_list_append(names, g_strdup(row.name));
   return names;
 }
 
 GimpProcedure *create_procedure(GimpPlugIn *plug_in, const gchar *name)
 {
-  if (g_strcmp0(name, TEXLOOM_ENGINE_PROC) == 0 || g_strcmp0(name, TEXLOOM_CONTROLS_PROC) == 0)
-    return engine_procedure(plug_in, name);
-  GimpProcedure *procedure = filter_procedure(plug_in, name);
-  if (procedure != nullptr)
-    gimp_procedure_set_attribution(procedure, AUTHORS, COPYRIGHT, DATE);
-  return procedure;
+  const ProcedureRow *row = find_procedure_row(name);
+  if (row == &procedure_rows[PROCEDURE_ENGINE])
+    return new_row_procedure(plug_in, row, run_engine_procedure, nullptr);
+  if (row == &procedure_rows[PROCEDURE_CONTROLS])
+    return new_row_procedure(plug_in, row, run_controls, nullptr);
+  return filter_procedure(plug_in, name);
 }
 
 // The catalogue "texloom", which the 2.10 plug-ins share, bound by the plug-in itself so that

@@ -10,15 +10,30 @@
 #include "filterProcedure3.h"
 #include "filterRun3.h"
 
-static gchar *plan_uncrop(GimpImage *image, GimpDrawable *drawable, gint percent, UncropPlan *plan)
+// Only a layer whose size may change can be uncropped.
+static gboolean check_uncrop(GimpImage *, GimpDrawable *drawable, GError **error)
 {
+  const gchar *refusal = nullptr;
   if (!gimp_item_is_layer(GIMP_ITEM(drawable)) || gimp_layer_is_floating_sel(GIMP_LAYER(drawable)))
-    return g_strdup(_("Uncrop works on a layer; anchor a floating selection first."));
-  if (gimp_item_get_lock_position(GIMP_ITEM(drawable)))
-    return g_strdup(_("The layer's position and size are locked."));
-  return plan_uncrop_geometry(gimp_image_get_width(image), gimp_image_get_height(image),
-                              gimp_drawable_get_width(drawable), gimp_drawable_get_height(drawable),
-                              percent, GIMP_MAX_IMAGE_SIZE, plan);
+    refusal = _("Uncrop works on a layer; anchor a floating selection first.");
+  else if (gimp_item_get_lock_position(GIMP_ITEM(drawable)))
+    refusal = _("The layer's position and size are locked.");
+  if (refusal != nullptr)
+    g_set_error_literal(error, GIMP_PLUG_IN_ERROR, 0, refusal);
+  return refusal == nullptr;
+}
+
+static gboolean plan_uncrop(GimpImage *image, GimpDrawable *drawable, gint percent,
+                            UncropPlan *plan, GError **error)
+{
+  gchar *message = plan_uncrop_geometry(
+      gimp_image_get_width(image), gimp_image_get_height(image), gimp_drawable_get_width(drawable),
+      gimp_drawable_get_height(drawable), percent, GIMP_MAX_IMAGE_SIZE, plan);
+  if (message == nullptr)
+    return TRUE;
+  g_set_error_literal(error, GIMP_PLUG_IN_ERROR, 0, message);
+  g_free(message);
+  return FALSE;
 }
 
 // The enlarged layer before synthesis, in format: the old layer in the middle of an opaque
@@ -71,11 +86,12 @@ static gboolean apply_uncrop(GimpImage *image, GimpDrawable *drawable, const Unc
   return written;
 }
 
-static gchar *uncrop(GimpImage *image, GimpDrawable *drawable, gint percent, FilterMethod method)
+static gboolean uncrop(GimpImage *image, GimpDrawable *drawable, gint percent, FilterMethod method,
+                       GError **error)
 {
   UncropPlan plan{};
-  if (gchar *message = plan_uncrop(image, drawable, percent, &plan))
-    return message;
+  if (!plan_uncrop(image, drawable, percent, &plan, error))
+    return FALSE;
   const gboolean alpha = gimp_drawable_has_alpha(drawable);
   const FilterRect enlarged{0, 0, plan.new_width, plan.new_height};
   const FilterRect old{0, 0, plan.old_layer.width, plan.old_layer.height};
@@ -86,17 +102,17 @@ static gchar *uncrop(GimpImage *image, GimpDrawable *drawable, gint percent, Fil
   guchar *usable = g_new(guchar, cells(old));
   std::memset(usable, 255, cells(old));
   SynthesisResult result;
-  gchar *failure = run_filter_method(
+  const gboolean filled = run_filter_method(
       drawable,
       SynthesisSide{plan.new_width, plan.new_height, target_eight, alpha, border, nullptr},
       SynthesisSide{old.width, old.height, corpus_eight, alpha, usable, nullptr}, ORDER_OUTWARDS,
-      FALSE, method, TONES_UNCROP, _("Uncropping..."), &result);
+      FALSE, method, TONES_UNCROP, _("Uncropping..."), &result, error);
   g_free(usable);
   g_free(border);
   g_free(corpus_eight);
   g_free(target_eight);
-  if (failure != nullptr)
-    return failure;
+  if (!filled)
+    return FALSE;
 
   const NativeLayout layout = native_layout(drawable);
   guchar *pixels = enlarged_pixels(drawable, &plan, layout.format);
@@ -107,40 +123,20 @@ static gchar *uncrop(GimpImage *image, GimpDrawable *drawable, gint percent, Fil
   g_free(old_pixels);
   g_free(pixels);
   gimp_progress_end();
-  return written ? nullptr
-                 : g_strdup(_("The uncropped layer could not be written; undo the change."));
+  if (!written)
+    g_set_error_literal(error, GIMP_PLUG_IN_ERROR, 0,
+                        _("The uncropped layer could not be written; undo the change."));
+  return written;
 }
 
-static GimpValueArray *run_uncrop(GimpProcedure *procedure, GimpRunMode, GimpImage *image,
-                                  GimpDrawable *drawable, GimpProcedureConfig *config)
+static gboolean run_uncrop(GimpImage *image, GimpDrawable *drawable, GimpRunMode,
+                           GimpProcedureConfig *config, GimpImage **, GError **error)
 {
-  gint percent, method;
-  g_object_get(config, "percent", &percent, "method", &method, nullptr);
-  return finish(procedure, uncrop(image, drawable, percent, (FilterMethod)method));
+  gint percent;
+  g_object_get(config, "percent", &percent, nullptr);
+  return uncrop(image, drawable, percent, config_method(config), error);
 }
 
-static const FilterProcedure3 uncrop_filter = {
-    UNCROP_PROC,
-    N_("Uncrop"),
-    N_("Enlarge the canvas and fill the new border from the image's own edge"),
-    "Adds a border of the given percentage of the layer's width and height on every side of "
-    "the canvas and the layer, and fills it with texture continued outwards from the "
-    "layer's edge.",
-    N_("_Uncrop..."),
-    "<Image>/Filters/Enhance",
-    TRUE,
-    nullptr,
-    nullptr,
-    run_uncrop,
+const FilterProcedure3 uncrop_filter = {
+    PROCEDURE_UNCROP, TRUE, check_uncrop, nullptr, run_uncrop,
 };
-
-GimpProcedure *uncrop_procedure(GimpPlugIn *plug_in)
-{
-  GimpProcedure *procedure = new_filter_procedure(plug_in, &uncrop_filter);
-  gimp_procedure_add_int_argument(procedure, "percent", _("_Enlarge each side by (%)"),
-                                  "How much to add on each side, in percent of the layer's "
-                                  "size",
-                                  1, 100, 20, G_PARAM_READWRITE);
-  add_method_argument(procedure, DEFAULT_METHOD_UNCROP);
-  return procedure;
-}

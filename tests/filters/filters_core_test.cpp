@@ -11,6 +11,7 @@
 #include "filterMethod.h"
 #include "filterSettings.h"
 #include "healBand.h"
+#include "procedureDefs.h"
 
 namespace
 {
@@ -187,16 +188,20 @@ TEST(FilterSizes, RenderDefaultsToTwiceTheSelectionWithinTheLimit)
   EXPECT_EQ(height, 2);
 }
 
-const char *const order_choices[] = {"first", "second", "third"};
+const ArgumentChoice order_choices[] = {
+    {"first", "first", nullptr}, {"second", "second", nullptr}, {"third", "third", nullptr}};
 
-const FilterSetting rows[] = {
-    {SETTING_NUMBER, "size", "", "_Size:", 1, 100, 10, 50, nullptr},
-    {SETTING_CHOICE, "order", "", "_Order:", 0, 2, 1, 0, order_choices},
-    {SETTING_TOGGLE, "flag", "", "_Flag", 0, 1, 0, 0, nullptr},
+const ArgumentRow rows[] = {
+    {ARGUMENT_NUMBER, "size", "_Size", "How big", 1, 100, 10, 1, 50, nullptr, 0, nullptr, FALSE,
+     FALSE},
+    {ARGUMENT_CHOICE, "order", "_Order", "Which order", 0, 2, 1, 0, 0, order_choices, 3, nullptr,
+     FALSE, FALSE},
+    {ARGUMENT_TOGGLE, "flag", "_Flag", "Whether flagged", 0, 1, 0, 0, 0, nullptr, 0, nullptr, FALSE,
+     FALSE},
 };
-const FilterSettings settings = {rows, 3, 0};
+const FilterSettings settings = {rows, 3, 0, {-1, -1, 0}};
 // The same rows, of which the last came later and may be left out.
-const FilterSettings later_flag = {rows, 3, 2};
+const FilterSettings later_flag = {rows, 3, 2, {-1, -1, 0}};
 
 GimpParam int_arg(gint32 value)
 {
@@ -357,17 +362,23 @@ TEST(FilterMethod, MemoryCheckBeforeTheDrawablesAreRead)
 
 TEST(FilterSettings, TheArgumentTableFollowsTheRows)
 {
+  const ProcedureRow procedure = {"plug-in-test", nullptr, "",    "",      nullptr,    nullptr,
+                                  rows,           3,       FALSE, nullptr, {-1, -1, 0}};
   gint n = 0;
-  GimpParamDef *defs = settings_paramdefs(&settings, &n);
+  GimpParamDef *defs = procedure_paramdefs(&procedure, &n);
   ASSERT_EQ(n, 6);
   EXPECT_EQ(defs[0].type, GIMP_PDB_INT32);
+  EXPECT_STREQ(defs[0].name, "run-mode");
   EXPECT_EQ(defs[1].type, GIMP_PDB_IMAGE);
   EXPECT_EQ(defs[2].type, GIMP_PDB_DRAWABLE);
   EXPECT_STREQ(defs[3].name, "size");
+  EXPECT_STREQ(defs[3].description, "How big");
   EXPECT_STREQ(defs[4].name, "order");
+  EXPECT_STREQ(defs[4].description, "Which order { first (0), second (1), third (2) }");
   EXPECT_STREQ(defs[5].name, "flag");
+  EXPECT_STREQ(defs[5].description, "Whether flagged (0, 1)");
   EXPECT_EQ(defs[5].type, GIMP_PDB_INT32);
-  g_free(defs);
+  free_procedure_paramdefs(defs, n);
 }
 
 } // namespace

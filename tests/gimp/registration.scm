@@ -10,4 +10,3 @@
                     (list-ref (gimp-procedural-db-proc-info proc) 4))))
  (list "plug-in-texloom" "plug-in-texloom-controls" "plug-in-texloom-heal-selection"
        "plug-in-texloom-uncrop" "plug-in-texloom-render-texture" "plug-in-texloom-make-seamless"))
-(checks-done)

@@ -51,7 +51,7 @@ interactive('heal, pixel by pixel, OK', 'plug-in-texloom-heal-selection', SUCCES
 settings = os.path.join(os.environ['GIMP3_DIRECTORY'], 'plug-in-settings',
                         'GimpProcedureConfigRun-plug-in-texloom-heal-selection.last')
 kept = open(settings).read() if os.path.exists(settings) else ''
-check('(method 0)' in kept, 'heal: the method chosen in the dialog is kept: %r' % kept)
+check('(method "pixel")' in kept, 'heal: the method chosen in the dialog is kept: %r' % kept)
 sizes = (image.get_width(), image.get_height())
 interactive('uncrop, Escape', 'plug-in-texloom-uncrop', CANCEL)
 check_equal('uncrop, Escape: the size', sizes, (image.get_width(), image.get_height()))

@@ -5,7 +5,7 @@ from gi.repository import Gio
 
 PATTERNS = '/usr/share/gimp/3.0/patterns/'
 # The values of every filter's "method" argument.
-METHODS = [('pixel by pixel', 0), ('patch by patch', 1)]
+METHODS = [('pixel by pixel', 'pixel'), ('patch by patch', 'patch')]
 
 
 def load_pattern(name):
@@ -27,7 +27,7 @@ TONE_SLACK = 32
 def not_copied(pixels, sources, method):
     """How many of pixels are no pixel of sources: exactly for the pixel method, within the
     tone step's slack in every channel for the patch method."""
-    if method == 0:
+    if method == 'pixel':
         return sum(1 for p in pixels if p not in sources)
     return sum(1 for p in pixels if p not in sources and not any(
         all(abs(a - b) <= TONE_SLACK for a, b in zip(p, s)) for s in sources))
@@ -71,14 +71,14 @@ for method_name, method in METHODS:
     image.select_rectangle(Gimp.ChannelOps.REPLACE, 20, 24, 14, 10)
     check_heal('heal a pattern, ' + method_name, image, layer, method=method)
     image.select_ellipse(Gimp.ChannelOps.REPLACE, 40, 10, 12, 16)
-    check_heal('heal from the sides, inwards, ' + method_name, image, layer, sample_from=1,
-               fill_order=1, sampling_width=8, method=method)
+    check_heal('heal from the sides, inwards, ' + method_name, image, layer, sample_from='sides',
+               fill_order='inwards', sampling_width=8, method=method)
     image.select_rectangle(Gimp.ChannelOps.REPLACE, 5, 40, 10, 6)
     check_heal('heal from above and below, outwards, ' + method_name, image, layer,
-               sample_from=2, fill_order=2, method=method)
+               sample_from='above-below', fill_order='outwards', method=method)
     image.select_rectangle(Gimp.ChannelOps.REPLACE, 44, 40, 12, 8)
     check_heal('heal from the whole layer, a band of 1 set aside, ' + method_name, image, layer,
-               sample_from=3, sampling_width=1, method=method)
+               sample_from='whole-layer', sampling_width=1, method=method)
     delete_images(image)
 
     # A grey layer with alpha at an offset in a larger image.

@@ -1,6 +1,6 @@
 # The argument fuzzer: a few hundred calls of the six procedures with random run modes,
 # images, drawables (none, several, of another image, channels, groups, indexed) and settings
-# (from a config within the declared ranges, or from a script with any value). After each call:
+# (from a config within the declared ranges and choices, or from a script with any value). After each call:
 # the plug-in did not crash; a failure left every image as it was; a success changed only the
 # given drawable (and, for Uncrop, its image's size), and only inside the selection.
 import hashlib
@@ -72,6 +72,8 @@ def random_value(pspec):
             hi = min(hi, 80 if pspec.name in ('width', 'height') else 300)
             return rng.choice([lo, hi, pspec.get_default_value(), rng.randint(lo, hi)])
         return rng.choice([0.0, 1.0, pspec.get_default_value(), rng.uniform(-2.0, 2.0)])
+    if isinstance(pspec, Gimp.ParamChoice):
+        return rng.choice(Gimp.param_spec_choice_get_choice(pspec).list_nicks())
     return None
 
 
@@ -109,6 +111,9 @@ for i in range(CALLS):
                 arguments[key] = wild_int()
             elif isinstance(pspec, GObject.ParamSpecDouble):
                 arguments[key] = rng.choice([-1e300, 0.0, 1e300, 0.5])
+            elif isinstance(pspec, Gimp.ParamChoice):
+                nicks = Gimp.param_spec_choice_get_choice(pspec).list_nicks()
+                arguments[key] = rng.choice(nicks + ['', 'cubic'])
         status, message = script_call(name, image, drawables, **arguments)
     else:
         arguments = {}

@@ -143,6 +143,8 @@ def script_fu(code):
 def script_value(value):
     if isinstance(value, bool):
         return 'TRUE' if value else 'FALSE'
+    if isinstance(value, str):
+        return '"%s"' % value
     return repr(value)
 
 

@@ -32,7 +32,7 @@ mask_path = save_png(mask, 'hole.png')
 delete_images(mask)
 
 for name, settings, radius in [('the whole layer', {}, []),
-                               ('a band of 12', {'sampling_width': 12, 'sample_from': 0},
+                               ('a band of 12', {'sampling_width': 12, 'sample_from': 'all-around'},
                                 ['12'])]:
     copy = image.duplicate()
     copy_layer = copy.get_layers()[0]

@@ -83,9 +83,9 @@ for label, precision in PRECISIONS:
     # smaller than the layer, and Make Seamless.
     BAND = 5
     for procedure, settings, filled in [
-            ('plug-in-texloom-heal-selection', {'sampling_width': 3, 'method': 1},
+            ('plug-in-texloom-heal-selection', {'sampling_width': 3, 'method': 'patch'},
              lambda x, y: inside(x, y, HOLE)),
-            ('plug-in-texloom-make-seamless', {'band_width': BAND, 'method': 1},
+            ('plug-in-texloom-make-seamless', {'band_width': BAND, 'method': 'patch'},
              lambda x, y: not inside(x, y, (BAND, BAND, WIDTH - 2 * BAND, HEIGHT - 2 * BAND)))]:
         image, layer = new_image(WIDTH, HEIGHT, precision=Gimp.Precision.U8_NON_LINEAR, seed=13)
         image.convert_precision(precision)
@@ -98,7 +98,7 @@ for label, precision in PRECISIONS:
 
     # A narrow band makes the heal work on a region smaller than the layer.
     for procedure, settings in [('plug-in-texloom-heal-selection',
-                                 {'sampling_width': 3, 'method': 0}),
+                                 {'sampling_width': 3, 'method': 'pixel'}),
                                 ('plug-in-texloom', {})]:
         name = '%s, %s %r' % (label, procedure, settings)
         image, layer = new_image(WIDTH, HEIGHT, precision=precision, seed=11)
@@ -115,8 +115,8 @@ for label, precision in PRECISIONS:
         delete_images(image)
 
     # Make Seamless, without a selection: the band along the edges, wrapped, pixel by pixel.
-    for method in (0,):
-        name = '%s, make seamless, method %d' % (label, method)
+    for method in ('pixel',):
+        name = '%s, make seamless, method %s' % (label, method)
         image, layer = new_image(WIDTH, HEIGHT, precision=precision, seed=14)
         before = pixels(layer)
         status, message, _ = call('plug-in-texloom-make-seamless', image=image,

@@ -123,6 +123,26 @@ UNCROP = 'plug-in-texloom-uncrop'
 RENDER = 'plug-in-texloom-render-texture'
 SEAMLESS = 'plug-in-texloom-make-seamless'
 GIMP_REFUSES = None  # GIMP's own check of an argument's range, in GIMP's words
+# A drawable that the call cannot take is a calling error, as GIMP 3's own plug-ins answer it;
+# every other refusal is a run that failed.
+CALLING_REFUSALS = {
+    'Incompatible image mode.',
+    'The target is a layer group, whose pixels cannot be changed.',
+    "The target's pixels are locked.",
+    'The input texture and output image must have the same number of color channels.',
+    'The texture source (corpus) must be an RGB or grey drawable.',
+    'The input and output maps must have the same mode',
+    'The input map should be the same size as the input texture image',
+    'The output map should be the same size as the output image',
+    'Texloom works on one layer at a time; 2 are selected.',
+    'Texloom needs a layer to work on; none is selected.',
+    "The layer's pixels are locked.",
+    'Texloom cannot work on a layer group; choose one of its layers.',
+    'Texloom works on RGB and grey images only.',
+    'The drawable does not belong to the image.',
+    'Uncrop works on a layer; anchor a floating selection first.',
+    "The layer's position and size are locked.",
+}
 
 # (name, procedure, setup, extra arguments, selected, message)
 CASES = [
@@ -182,11 +202,13 @@ CASES = [
     ('render: width 10001', RENDER, plain, {'width': 10001}, False, GIMP_REFUSES),
     ('render: group', RENDER, group_target, {}, False,
      'Texloom cannot work on a layer group; choose one of its layers.'),
-    ('heal: method 2', HEAL, plain, {'method': 2}, True, GIMP_REFUSES),
-    ('heal: method -1', HEAL, plain, {'method': -1}, True, GIMP_REFUSES),
-    ('uncrop: method 2', UNCROP, plain, {'method': 2}, False, GIMP_REFUSES),
-    ('render: method 2', RENDER, plain, {'method': 2}, False, GIMP_REFUSES),
-    ('seamless: method 2', SEAMLESS, plain, {'method': 2}, False, GIMP_REFUSES),
+    ('heal: method "cubic"', HEAL, plain, {'method': 'cubic'}, True, GIMP_REFUSES),
+    ('heal: method ""', HEAL, plain, {'method': ''}, True, GIMP_REFUSES),
+    ('heal: sample from "inside"', HEAL, plain, {'sample_from': 'inside'}, True, GIMP_REFUSES),
+    ('heal: fill order "spiral"', HEAL, plain, {'fill_order': 'spiral'}, True, GIMP_REFUSES),
+    ('uncrop: method "cubic"', UNCROP, plain, {'method': 'cubic'}, False, GIMP_REFUSES),
+    ('render: method "cubic"', RENDER, plain, {'method': 'cubic'}, False, GIMP_REFUSES),
+    ('seamless: method "cubic"', SEAMLESS, plain, {'method': 'cubic'}, False, GIMP_REFUSES),
     ('seamless: band width 0', SEAMLESS, plain, {'band_width': 0}, False, GIMP_REFUSES),
     # 24 x 20: a band of 10 leaves nothing in the middle.
     ('seamless: band leaves no middle', SEAMLESS, plain, {'band_width': 10}, False,
@@ -216,11 +238,12 @@ for name, procedure, setup, extra, selected, expected in CASES:
     if expected is GIMP_REFUSES:
         # A config refuses such a value itself; a script's call reaches GIMP's check.
         status, message = script_call(procedure, image, drawables, **arguments)
-        check(status != SUCCESS and 'out of range' in message,
+        check(status != SUCCESS and ('out of range' in message or 'Invalid value' in message),
               '%s: refused by GIMP (%s, %r)' % (name, status, message))
     else:
         status, message, _ = call(procedure, image=image, drawables=drawables, **arguments)
-        check_equal(name + ': status', EXECUTION_ERROR, status)
+        check_equal(name + ': status',
+                    CALLING_ERROR if expected in CALLING_REFUSALS else EXECUTION_ERROR, status)
         check(expected in message, '%s: message %r lacks %r' % (name, message, expected))
     check(pixels(layer) == before, name + ': the layer is unchanged')
     check_equal(name + ': sizes', sizes,

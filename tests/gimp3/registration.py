@@ -1,5 +1,5 @@
 # Registration: the six procedures with their arguments in order, their ranges and defaults,
-# menu entries and image types.
+# menu entries and image types, and the option lists by nick.
 ENGINE_ARGUMENTS = ['run-mode', 'image', 'drawables', 'vtile', 'htile', 'use-context', 'corpus',
                     'inmask', 'outmask', 'map-weight', 'autism', 'neighbourhood', 'trys']
 PROCEDURES = [
@@ -33,18 +33,10 @@ RANGES = [
     ('plug-in-texloom', 'map-weight', -GLib.MAXDOUBLE, GLib.MAXDOUBLE, 0.5),
     ('plug-in-texloom', 'autism', -GLib.MAXDOUBLE, GLib.MAXDOUBLE, 0.117),
     ('plug-in-texloom-heal-selection', 'sampling-width', 1, 10000, 50),
-    ('plug-in-texloom-heal-selection', 'sample-from', 0, 3, 3),  # the whole layer
-    ('plug-in-texloom-heal-selection', 'fill-order', 0, 2, 0),
     ('plug-in-texloom-uncrop', 'percent', 1, 100, 20),
     ('plug-in-texloom-render-texture', 'width', 1, 10000, 256),
     ('plug-in-texloom-render-texture', 'height', 1, 10000, 256),
     ('plug-in-texloom-make-seamless', 'band-width', 1, 5000, 32),
-    # The method: 0 pixel by pixel, 1 patch by patch; each filter's default as in 2.10 and
-    # texloom-cli.
-    ('plug-in-texloom-heal-selection', 'method', 0, 1, 1),
-    ('plug-in-texloom-uncrop', 'method', 0, 1, 1),
-    ('plug-in-texloom-render-texture', 'method', 0, 1, 1),
-    ('plug-in-texloom-make-seamless', 'method', 0, 1, 1),
 ]
 for name, argument, lowest, highest, default in RANGES:
     pspec = PDB.lookup_procedure(name).find_argument(argument)
@@ -55,3 +47,24 @@ for name, argument in [('plug-in-texloom', 'vtile'), ('plug-in-texloom', 'htile'
                        ('plug-in-texloom-render-texture', 'tileable')]:
     check_equal('%s %s default' % (name, argument), False,
                 PDB.lookup_procedure(name).find_argument(argument).get_default_value())
+
+
+def nicks(pspec):
+    return Gimp.param_spec_choice_get_choice(pspec).list_nicks()
+
+
+# The option lists by nick, and each default: the method's as in 2.10 and texloom-cli.
+METHOD = ['pixel', 'patch']
+CHOICES = [
+    ('plug-in-texloom-heal-selection', 'sample-from',
+     ['all-around', 'sides', 'above-below', 'whole-layer'], 'whole-layer'),
+    ('plug-in-texloom-heal-selection', 'fill-order', ['random', 'inwards', 'outwards'], 'random'),
+    ('plug-in-texloom-heal-selection', 'method', METHOD, 'patch'),
+    ('plug-in-texloom-uncrop', 'method', METHOD, 'patch'),
+    ('plug-in-texloom-render-texture', 'method', METHOD, 'patch'),
+    ('plug-in-texloom-make-seamless', 'method', METHOD, 'patch'),
+]
+for name, argument, values, default in CHOICES:
+    pspec = PDB.lookup_procedure(name).find_argument(argument)
+    check_equal('%s %s choices' % (name, argument), values, nicks(pspec))
+    check_equal('%s %s default' % (name, argument), default, pspec.get_default_value())

@@ -2,6 +2,7 @@
 // host (stored records, messages) are tested inside GIMP.
 #include <gtest/gtest.h>
 
+#include "procedureDefs.h"
 #include "texloom-parameters.h"
 
 namespace
@@ -58,11 +59,15 @@ TEST(ParameterList, TableMatchesTheArgumentPositions)
       {ARG_NEIGHBOURHOOD, GIMP_PDB_INT32, "neighbourhood"},
       {ARG_TRYS, GIMP_PDB_INT32, "trys"},
   };
+  gint n = 0;
+  GimpParamDef *defs = procedure_paramdefs(&procedure_rows[PROCEDURE_ENGINE], &n);
   ASSERT_EQ(std::size(rows), (size_t)TEXLOOM_PARAMETER_COUNT);
+  ASSERT_EQ(n, TEXLOOM_PARAMETER_COUNT);
   for (const auto &row : rows) {
-    EXPECT_EQ(texloom_paramdefs[row.index].type, row.type) << row.name;
-    EXPECT_STREQ(texloom_paramdefs[row.index].name, row.name);
+    EXPECT_EQ(defs[row.index].type, row.type) << row.name;
+    EXPECT_STREQ(defs[row.index].name, row.name);
   }
+  free_procedure_paramdefs(defs, n);
 }
 
 TEST(ParameterList, DefaultsAreTheDocumentedOnes)
@@ -108,8 +113,11 @@ TEST(ParameterList, ShortCallerListGrowsToAFullList)
   EXPECT_EQ(list[ARG_IMAGE].data.d_image, 17);
   EXPECT_EQ(list[ARG_DRAWABLE].type, GIMP_PDB_DRAWABLE);
   EXPECT_EQ(list[ARG_DRAWABLE].data.d_drawable, 23);
+  gint n = 0;
+  GimpParamDef *defs = procedure_paramdefs(&procedure_rows[PROCEDURE_ENGINE], &n);
   for (int i = ARG_VTILE; i < TEXLOOM_PARAMETER_COUNT; i++)
-    EXPECT_EQ(list[i].type, texloom_paramdefs[i].type) << i;
+    EXPECT_EQ(list[i].type, defs[i].type) << i;
+  free_procedure_paramdefs(defs, n);
   EXPECT_EQ(list[ARG_USE_CONTEXT].data.d_int32, 5);
   EXPECT_EQ(list[ARG_CORPUS].data.d_int32, 42);
   EXPECT_EQ(list[ARG_INMASK].data.d_int32, 7);

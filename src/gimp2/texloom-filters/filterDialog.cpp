@@ -12,7 +12,7 @@ constexpr gint ENTRY_WIDTH = 6;
 struct DialogRows;
 
 struct DialogRow {
-  const FilterSetting *setting;
+  const ArgumentRow *setting;
   gint32 *value;
   GtkObject *adjustment; // numbers
   GtkWidget *widget;     // choices and toggles
@@ -22,14 +22,14 @@ struct DialogRow {
 struct DialogRows {
   DialogRow row[FILTER_MAX_SETTINGS];
   int count;
-  SettingIdleWhile idle;
+  ArgumentIdleWhile idle;
 };
 
 // Greys the idle row's slider and entry out while its choice holds the value that makes it
 // unused.
 static void update_idle_row(const DialogRows *rows)
 {
-  const SettingIdleWhile idle = rows->idle;
+  const ArgumentIdleWhile idle = rows->idle;
   if (idle.row < 0 || rows->row[idle.row].adjustment == nullptr)
     return; // none, or not made yet
   const gboolean used = *rows->row[idle.choice_row].value != idle.choice;
@@ -43,28 +43,39 @@ static void choice_changed(GtkWidget *combo, gpointer data)
   update_idle_row(row->rows);
 }
 
+// The row's label as 2.10's dialogs show it, before its widget.
+static gchar *label_text(const ArgumentRow *row)
+{
+  // TRANSLATORS: a setting's label in a dialog, before its slider or list.
+  return g_strdup_printf(_("%s:"), _(row->label));
+}
+
 static void add_number(GtkTable *table, int index, DialogRow *row)
 {
-  const FilterSetting *s = row->setting;
+  const ArgumentRow *s = row->setting;
+  gchar *label = label_text(s);
   // The entry accepts the whole range; the slider covers the usual part of it.
-  row->adjustment = gimp_scale_entry_new(table, 0, index, _(s->label), SLIDER_WIDTH, ENTRY_WIDTH,
-                                         *row->value, s->lower, s->slider_upper, 1, 10, 0, FALSE,
-                                         s->lower, s->upper, NULL, NULL);
+  row->adjustment = gimp_scale_entry_new(table, 0, index, label, SLIDER_WIDTH, ENTRY_WIDTH,
+                                         *row->value, s->slider_lower, s->slider_upper, 1, 10, 0,
+                                         FALSE, s->lower, s->upper, NULL, NULL);
+  g_free(label);
   g_signal_connect(row->adjustment, "value-changed", G_CALLBACK(gimp_int_adjustment_update),
                    row->value);
 }
 
 static void add_choice(GtkTable *table, int index, DialogRow *row)
 {
-  const FilterSetting *s = row->setting;
+  const ArgumentRow *s = row->setting;
   const gchar *labels[FILTER_MAX_CHOICES];
-  g_assert(s->upper < FILTER_MAX_CHOICES);
-  for (gint32 i = 0; i <= s->upper; i++)
-    labels[i] = _(s->choices[i]);
-  row->widget = gimp_int_combo_box_new_array(s->upper + 1, labels);
+  g_assert(s->n_choices <= FILTER_MAX_CHOICES);
+  for (gint32 i = 0; i < s->n_choices; i++)
+    labels[i] = _(s->choices[i].label);
+  row->widget = gimp_int_combo_box_new_array(s->n_choices, labels);
   gimp_int_combo_box_connect(GIMP_INT_COMBO_BOX(row->widget), *row->value,
                              G_CALLBACK(choice_changed), row);
-  gimp_table_attach_aligned(table, 0, index, _(s->label), 0.0, 0.5, row->widget, 2, FALSE);
+  gchar *label = label_text(s);
+  gimp_table_attach_aligned(table, 0, index, label, 0.0, 0.5, row->widget, 2, FALSE);
+  g_free(label);
 }
 
 static void add_toggle(GtkTable *table, int index, DialogRow *row)
@@ -87,15 +98,18 @@ static GtkWidget *build_rows(const FilterSettings *settings, FilterValues *value
     DialogRow *row = &rows->row[i];
     *row = DialogRow{&settings->rows[i], &values->value[i], nullptr, nullptr, rows};
     switch (row->setting->kind) {
-    case SETTING_NUMBER:
+    case ARGUMENT_NUMBER:
       add_number(GTK_TABLE(table), i, row);
       break;
-    case SETTING_CHOICE:
+    case ARGUMENT_CHOICE:
       add_choice(GTK_TABLE(table), i, row);
       break;
-    case SETTING_TOGGLE:
+    case ARGUMENT_TOGGLE:
       add_toggle(GTK_TABLE(table), i, row);
       break;
+    case ARGUMENT_REAL:
+    case ARGUMENT_DRAWABLE:
+      g_assert_not_reached();
     }
   }
   update_idle_row(rows);
@@ -109,15 +123,18 @@ static void reset_rows(const DialogRows *rows, const FilterValues *defaults)
     const DialogRow *row = &rows->row[i];
     const gint32 value = defaults->value[i];
     switch (row->setting->kind) {
-    case SETTING_NUMBER:
+    case ARGUMENT_NUMBER:
       gtk_adjustment_set_value(GTK_ADJUSTMENT(row->adjustment), value);
       break;
-    case SETTING_CHOICE:
+    case ARGUMENT_CHOICE:
       gimp_int_combo_box_set_active(GIMP_INT_COMBO_BOX(row->widget), value);
       break;
-    case SETTING_TOGGLE:
+    case ARGUMENT_TOGGLE:
       gtk_toggle_button_set_active(GTK_TOGGLE_BUTTON(row->widget), value);
       break;
+    case ARGUMENT_REAL:
+    case ARGUMENT_DRAWABLE:
+      g_assert_not_reached();
     }
   }
 }
@@ -125,9 +142,10 @@ static void reset_rows(const DialogRows *rows, const FilterValues *defaults)
 gboolean filter_dialog(const FilterProcedure *procedure, const FilterValues *defaults,
                        FilterValues *values)
 {
+  const ProcedureRow *row = filter_row(procedure);
   GtkWidget *dialog =
-      gimp_dialog_new(_(procedure->title), "texloom-filters", NULL, (GtkDialogFlags)0,
-                      gimp_standard_help_func, procedure->name, GIMP_STOCK_RESET, RESPONSE_RESET,
+      gimp_dialog_new(_(row->title), "texloom-filters", NULL, (GtkDialogFlags)0,
+                      gimp_standard_help_func, row->name, GIMP_STOCK_RESET, RESPONSE_RESET,
                       GTK_STOCK_CANCEL, GTK_RESPONSE_CANCEL, GTK_STOCK_OK, GTK_RESPONSE_OK, NULL);
   gtk_dialog_set_alternative_button_order(GTK_DIALOG(dialog), RESPONSE_RESET, GTK_RESPONSE_OK,
                                           GTK_RESPONSE_CANCEL, -1);
@@ -135,7 +153,8 @@ gboolean filter_dialog(const FilterProcedure *procedure, const FilterValues *def
   gimp_window_set_transient(GTK_WINDOW(dialog));
 
   DialogRows rows;
-  GtkWidget *table = build_rows(procedure->settings, values, &rows);
+  const FilterSettings settings = filter_settings(procedure);
+  GtkWidget *table = build_rows(&settings, values, &rows);
   gtk_box_pack_start(GTK_BOX(gtk_dialog_get_content_area(GTK_DIALOG(dialog))), table, TRUE, TRUE,
                      0);
   gtk_widget_show_all(dialog);

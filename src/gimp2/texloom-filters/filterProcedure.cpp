@@ -10,6 +10,18 @@ void filter_fail(FilterOutcome *outcome, const gchar *message)
   outcome->message = g_strdup(message);
 }
 
+const ProcedureRow *filter_row(const FilterProcedure *procedure)
+{
+  return &procedure_rows[procedure->id];
+}
+
+FilterSettings filter_settings(const FilterProcedure *procedure)
+{
+  const ProcedureRow *row = filter_row(procedure);
+  g_assert(row->n_arguments <= FILTER_MAX_SETTINGS);
+  return FilterSettings{row->arguments, row->n_arguments, procedure->optional_from, row->idle};
+}
+
 gchar *filter_check_drawable(gint32 image, gint32 drawable, gboolean writes)
 {
   // Scripts may pass a drawable of another image; the host checks only that both exist.

@@ -21,22 +21,21 @@ constexpr FilterOutcome FILTER_SUCCESS = {GIMP_PDB_SUCCESS, nullptr, nullptr, 0,
 void filter_fail(FilterOutcome *outcome, const gchar *message);
 
 struct FilterProcedure {
-  const char *name;
-  const char *title; // of the dialog, translatable
-  const char *blurb;
-  const char *help;
-  const char *menu_label;
-  const char *menu_path;
+  ProcedureId id;           // its row: name, texts, menu entry and settings
   gboolean writes_drawable; // FALSE: the drawable is only read
-  const FilterSettings *settings;
-  const GimpParamDef *return_defs; // after the status
-  gint n_return_defs;
+  // A call may leave out the settings from this one on, which keep their defaults: those added
+  // after the procedure was first published (0: every setting is required).
+  int optional_from;
   // Interactive and last-values runs: fills the defaults that depend on the image; may be NULL.
   void (*image_defaults)(gint32 image, gint32 drawable, FilterValues *values);
   // Does the filter's work on checked values.
   void (*run)(gint32 image, gint32 drawable, GimpRunMode run_mode, const FilterValues *values,
               FilterOutcome *outcome);
 };
+
+// The procedure's row, and its settings as its row declares them.
+const ProcedureRow *filter_row(const FilterProcedure *procedure);
+FilterSettings filter_settings(const FilterProcedure *procedure);
 
 // NULL when a filter can work on drawable of image, writing into it when writes, else a newly
 // allocated, translated message.

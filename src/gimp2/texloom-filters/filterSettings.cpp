@@ -3,37 +3,40 @@
 
 #include <glib/gi18n.h>
 
-static gboolean in_range(const FilterSetting *row, gint32 value)
+static gboolean in_range(const ArgumentRow *row, gint32 value)
 {
   return value >= row->lower && value <= row->upper;
 }
 
 // "0 (all around), 1 (the sides only) or 2 (above and below only)"
-static gchar *choices_text(const FilterSetting *row)
+static gchar *choices_text(const ArgumentRow *row)
 {
   GString *text = g_string_new(NULL);
-  for (gint32 i = row->lower; i <= row->upper; i++) {
-    if (i > row->lower)
-      g_string_append(text, i == row->upper ? _(" or ") : ", ");
-    g_string_append_printf(text, "%d (%s)", i, _(row->choices[i]));
+  for (gint32 i = 0; i < row->n_choices; i++) {
+    if (i > 0)
+      g_string_append(text, i == row->n_choices - 1 ? _(" or ") : ", ");
+    g_string_append_printf(text, "%d (%s)", i, _(row->choices[i].label));
   }
   return g_string_free(text, FALSE);
 }
 
-static gchar *range_message(const FilterSetting *row, gint32 value)
+static gchar *range_message(const ArgumentRow *row, gint32 value)
 {
   switch (row->kind) {
-  case SETTING_NUMBER:
-    return g_strdup_printf(_("%s must be %d to %d, not %d."), row->arg_name, row->lower, row->upper,
-                           value);
-  case SETTING_CHOICE: {
+  case ARGUMENT_NUMBER:
+    return g_strdup_printf(_("%s must be %d to %d, not %d."), row->name, (gint32)row->lower,
+                           (gint32)row->upper, value);
+  case ARGUMENT_CHOICE: {
     gchar *choices = choices_text(row);
-    gchar *message = g_strdup_printf(_("%s must be %s, not %d."), row->arg_name, choices, value);
+    gchar *message = g_strdup_printf(_("%s must be %s, not %d."), row->name, choices, value);
     g_free(choices);
     return message;
   }
-  case SETTING_TOGGLE:
-    return g_strdup_printf(_("%s must be 0 or 1, not %d."), row->arg_name, value);
+  case ARGUMENT_TOGGLE:
+    return g_strdup_printf(_("%s must be 0 or 1, not %d."), row->name, value);
+  case ARGUMENT_REAL:
+  case ARGUMENT_DRAWABLE:
+    break;
   }
   g_assert_not_reached();
 }
@@ -41,7 +44,7 @@ static gchar *range_message(const FilterSetting *row, gint32 value)
 void settings_set_defaults(const FilterSettings *settings, FilterValues *values)
 {
   for (int i = 0; i < settings->count; i++)
-    values->value[i] = settings->rows[i].fallback;
+    values->value[i] = (gint32)settings->rows[i].fallback;
 }
 
 gchar *settings_check(const FilterSettings *settings, const FilterValues *values)
@@ -67,7 +70,7 @@ gboolean settings_from_args(const FilterSettings *settings, gint nparams, const 
   for (int i = 0; i < nparams - FILTER_ARG_FIRST_SETTING; i++) {
     const GimpParam *arg = &param[FILTER_ARG_FIRST_SETTING + i];
     if (arg->type != GIMP_PDB_INT32) {
-      *message = g_strdup_printf(_("%s must be a whole number."), settings->rows[i].arg_name);
+      *message = g_strdup_printf(_("%s must be a whole number."), settings->rows[i].name);
       return FALSE;
     }
     read.value[i] = arg->data.d_int32;
@@ -107,25 +110,4 @@ void settings_store_last(const FilterSettings *settings, const gchar *proc_name,
                          const FilterValues *values)
 {
   gimp_procedural_db_set_data(proc_name, values->value, record_size(settings));
-}
-
-static GimpParamDef paramdef(GimpPDBArgType type, const char *name, const char *description)
-{
-  // The host's table type predates const strings; it never writes through them.
-  return GimpParamDef{type, const_cast<gchar *>(name), const_cast<gchar *>(description)};
-}
-
-GimpParamDef *settings_paramdefs(const FilterSettings *settings, gint *n_params)
-{
-  *n_params = FILTER_ARG_FIRST_SETTING + settings->count;
-  GimpParamDef *defs = g_new(GimpParamDef, *n_params);
-  defs[FILTER_ARG_RUN_MODE] = paramdef(GIMP_PDB_INT32, "run-mode",
-                                       "The run mode { RUN-INTERACTIVE (0), "
-                                       "RUN-NONINTERACTIVE (1), RUN-WITH-LAST-VALS (2) }");
-  defs[FILTER_ARG_IMAGE] = paramdef(GIMP_PDB_IMAGE, "image", "Input image");
-  defs[FILTER_ARG_DRAWABLE] = paramdef(GIMP_PDB_DRAWABLE, "drawable", "Input drawable");
-  for (int i = 0; i < settings->count; i++)
-    defs[FILTER_ARG_FIRST_SETTING + i] =
-        paramdef(GIMP_PDB_INT32, settings->rows[i].arg_name, settings->rows[i].arg_description);
-  return defs;
 }

@@ -8,43 +8,10 @@
 #include <glib/gi18n.h>
 
 #include "engineCall.h"
-#include "methodSetting.h"
 #include "healBand.h"
 #include "hostPixels.h"
 #include "scratchImage.h"
 #include "texloom-parameters.h"
-
-enum HealSetting {
-  HEAL_SAMPLING_WIDTH,
-  HEAL_SAMPLE_FROM,
-  HEAL_FILL_ORDER,
-  HEAL_METHOD,
-  HEAL_SETTING_COUNT
-};
-
-static const char *const sample_from_choices[] = {
-    N_("all around"), N_("the sides only"), N_("above and below only"), N_("the whole layer")};
-static const char *const fill_order_choices[] = {N_("random"), N_("inwards from the edge"),
-                                                 N_("outwards from the centre")};
-
-static const FilterSetting heal_rows[HEAL_SETTING_COUNT] = {
-    {SETTING_NUMBER, "sampling-width",
-     "Width in pixels of the band the texture is taken from (not used with the whole layer)",
-     N_("Sampling _width:"), 1, 10000, DEFAULT_SAMPLING_WIDTH, 200, nullptr},
-    {SETTING_CHOICE, "sample-from",
-     "Where to sample from { all around (0), the sides only (1), above and below only (2), "
-     "the whole layer (3) }",
-     N_("Sample _from:"), 0, 3, DEFAULT_SAMPLE_FROM, 0, sample_from_choices},
-    {SETTING_CHOICE, "fill-order",
-     "Filling order { random (0), inwards from the edge (1), outwards from the centre (2) }",
-     N_("Fill_ing order:"), 0, 2, 0, 0, fill_order_choices},
-    filter_method_row(DEFAULT_METHOD_HEAL),
-};
-
-// The whole layer has no band, so no width.
-static const FilterSettings heal_settings = {
-    heal_rows, HEAL_SETTING_COUNT, HEAL_METHOD,
-    SettingIdleWhile{HEAL_SAMPLING_WIDTH, HEAL_SAMPLE_FROM, SAMPLE_WHOLE_LAYER}};
 
 // Where the engine works (copied into the scratch images) and where it may take texture from,
 // in the layer's coordinates. FALSE when the selection misses the layer.
@@ -141,20 +108,5 @@ static void heal(gint32 image, gint32 drawable, GimpRunMode, const FilterValues 
 }
 
 const FilterProcedure heal_selection_procedure = {
-    HEAL_SELECTION_PROC,
-    N_("Heal Selection"),
-    N_("Remove what the selection covers by filling it from its surroundings"),
-    N_("Fills the selection with texture taken from the rest of the layer, or from a band around "
-       "the selection, so that the result matches what surrounds it. The whole layer is searched "
-       "coarse to fine, so that a repeating pattern comes back in its own phase however wide its "
-       "period; from a band, only the region around the selection is worked on, so a small spot "
-       "in a large photo heals more quickly still."),
-    N_("_Heal Selection..."),
-    "<Image>/Filters/Enhance",
-    TRUE,
-    &heal_settings,
-    nullptr,
-    0,
-    nullptr,
-    heal,
+    PROCEDURE_HEAL_SELECTION, TRUE, HEAL_METHOD, nullptr, heal,
 };

@@ -3,6 +3,4 @@
 
 #include "filterProcedure.h"
 
-#define HEAL_SELECTION_PROC "plug-in-texloom-heal-selection"
-
 extern const FilterProcedure heal_selection_procedure;

@@ -7,19 +7,8 @@
 #include <glib/gi18n.h>
 
 #include "engineCall.h"
-#include "methodSetting.h"
 #include "hostPixels.h"
 #include "scratchImage.h"
-
-enum SeamlessSetting { SEAMLESS_BAND, SEAMLESS_METHOD, SEAMLESS_SETTING_COUNT };
-
-static const FilterSetting seamless_rows[SEAMLESS_SETTING_COUNT] = {
-    {SETTING_NUMBER, "band-width", "Width in pixels of the band along the edges that is made again",
-     N_("_Band width:"), 1, 5000, 32, 200, nullptr},
-    filter_method_row(DEFAULT_METHOD_TILE_BAND),
-};
-
-static const FilterSettings seamless_settings = {seamless_rows, SEAMLESS_SETTING_COUNT, 0};
 
 // The copy of the layer with the band selected, and the copy with the middle selected. FALSE
 // when the host refused one; both are then gone.
@@ -73,18 +62,5 @@ static void make_seamless(gint32 image, gint32 drawable, GimpRunMode, const Filt
 }
 
 const FilterProcedure make_seamless_procedure = {
-    MAKE_SEAMLESS_PROC,
-    N_("Make Seamless"),
-    N_("Make the layer tileable while keeping its middle"),
-    N_("Makes the band of the given width along the layer's edges again, continuing across the "
-       "opposite edge, so that the layer tiles without a seam; everything inside the band stays "
-       "as it was."),
-    N_("Make _Seamless (Keep the Middle)..."),
-    "<Image>/Filters/Map",
-    TRUE,
-    &seamless_settings,
-    nullptr,
-    0,
-    nullptr,
-    make_seamless,
+    PROCEDURE_MAKE_SEAMLESS, TRUE, 0, nullptr, make_seamless,
 };

@@ -4,6 +4,4 @@
 
 #include "filterProcedure.h"
 
-#define MAKE_SEAMLESS_PROC "plug-in-texloom-make-seamless"
-
 extern const FilterProcedure make_seamless_procedure;

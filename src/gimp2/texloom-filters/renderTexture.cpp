@@ -6,35 +6,8 @@
 #include <glib/gi18n.h>
 
 #include "engineCall.h"
-#include "methodSetting.h"
 #include "hostPixels.h"
 #include "scratchImage.h"
-
-enum RenderSetting {
-  RENDER_WIDTH,
-  RENDER_HEIGHT,
-  RENDER_TILEABLE,
-  RENDER_METHOD,
-  RENDER_SETTING_COUNT
-};
-
-constexpr gint RENDER_MAX_SIZE = 10000;
-
-static const FilterSetting render_rows[RENDER_SETTING_COUNT] = {
-    {SETTING_NUMBER, "width", "Width of the new image in pixels", N_("_Width:"), 1, RENDER_MAX_SIZE,
-     256, 2000, nullptr},
-    {SETTING_NUMBER, "height", "Height of the new image in pixels", N_("H_eight:"), 1,
-     RENDER_MAX_SIZE, 256, 2000, nullptr},
-    {SETTING_TOGGLE, "tileable", "Make the texture seamlessly tileable both ways (0, 1)",
-     N_("_Tileable"), 0, 1, 0, 0, nullptr},
-    filter_method_row(DEFAULT_METHOD_RENDER),
-};
-
-static const FilterSettings render_settings = {render_rows, RENDER_SETTING_COUNT, RENDER_METHOD};
-
-static const GimpParamDef render_return_defs[] = {
-    {GIMP_PDB_IMAGE, const_cast<gchar *>("new-image"), const_cast<gchar *>("The new image")},
-};
 
 // The part of the drawable the texture comes from: the selection's bounds, or all of it without
 // a selection. FALSE when a selection misses the drawable.
@@ -119,18 +92,5 @@ static void render(gint32 image, gint32 drawable, GimpRunMode run_mode, const Fi
 }
 
 const FilterProcedure render_texture_procedure = {
-    RENDER_TEXTURE_PROC,
-    N_("Render Texture"),
-    N_("Make a new image filled with texture like the selection or the whole layer"),
-    N_("Renders a new image of the given size with texture like the selected part of the layer, "
-       "or the whole layer without a selection, optionally seamlessly tileable both ways. Run "
-       "interactively, the new image is shown; a script receives it as the return value."),
-    N_("Render _Texture..."),
-    "<Image>/Filters/Render/Pattern",
-    FALSE,
-    &render_settings,
-    render_return_defs,
-    G_N_ELEMENTS(render_return_defs),
-    image_defaults,
-    render,
+    PROCEDURE_RENDER_TEXTURE, FALSE, RENDER_METHOD, image_defaults, render,
 };

@@ -3,6 +3,4 @@
 
 #include "filterProcedure.h"
 
-#define RENDER_TEXTURE_PROC "plug-in-texloom-render-texture"
-
 extern const FilterProcedure render_texture_procedure;

@@ -8,11 +8,11 @@
 
 #include "filterDialog.h"
 #include "texloom-catalogue.h"
+#include "procedureDefs.h"
 #include "texloom-domain.h"
 #include "healSelection.h"
 #include "makeSeamless.h"
 #include "renderTexture.h"
-#include "texloom-version.h"
 #include "uncrop.h"
 
 #define PLUG_IN_BINARY "texloom-filters"
@@ -30,22 +30,14 @@ static const FilterProcedure *const procedures[] = {
 static void query()
 {
   register_texloom_catalogue();
-  for (const FilterProcedure *procedure : procedures) {
-    gint n_params;
-    GimpParamDef *params = settings_paramdefs(procedure->settings, &n_params);
-    gimp_install_procedure(procedure->name, procedure->blurb, procedure->help, "texloom authors",
-                           "texloom authors", TEXLOOM_PDB_DATE, procedure->menu_label,
-                           "RGB*, GRAY*", GIMP_PLUGIN, n_params, procedure->n_return_defs, params,
-                           procedure->return_defs);
-    gimp_plugin_menu_register(procedure->name, procedure->menu_path);
-    g_free(params);
-  }
+  for (const FilterProcedure *procedure : procedures)
+    install_row_procedure(filter_row(procedure));
 }
 
 static const FilterProcedure *find_procedure(const gchar *name)
 {
   for (const FilterProcedure *procedure : procedures) {
-    if (g_strcmp0(procedure->name, name) == 0)
+    if (g_strcmp0(filter_row(procedure)->name, name) == 0)
       return procedure;
   }
   return NULL;
@@ -77,7 +69,8 @@ static gboolean init_ui()
 static void image_defaults(const FilterProcedure *procedure, gint32 image, gint32 drawable,
                            FilterValues *defaults)
 {
-  settings_set_defaults(procedure->settings, defaults);
+  const FilterSettings settings = filter_settings(procedure);
+  settings_set_defaults(&settings, defaults);
   if (procedure->image_defaults)
     procedure->image_defaults(image, drawable, defaults);
 }
@@ -87,13 +80,15 @@ static gboolean get_values(const FilterProcedure *procedure, GimpRunMode run_mod
                            gint32 drawable, gint nparams, const GimpParam *param,
                            FilterValues *values, FilterOutcome *outcome)
 {
+  const FilterSettings settings = filter_settings(procedure);
+  const gchar *name = filter_row(procedure)->name;
   FilterValues defaults;
   image_defaults(procedure, image, drawable, &defaults);
   *values = defaults;
   gchar *message = NULL;
   switch (run_mode) {
   case GIMP_RUN_INTERACTIVE:
-    settings_load_last(procedure->settings, procedure->name, values);
+    settings_load_last(&settings, name, values);
     // What follows the image (a rendered texture's size) follows it here too.
     if (procedure->image_defaults)
       procedure->image_defaults(image, drawable, values);
@@ -106,15 +101,15 @@ static gboolean get_values(const FilterProcedure *procedure, GimpRunMode run_mod
       outcome->status = GIMP_PDB_CANCEL;
       return FALSE;
     }
-    settings_store_last(procedure->settings, procedure->name, values);
+    settings_store_last(&settings, name, values);
     return TRUE;
   case GIMP_RUN_NONINTERACTIVE:
-    if (settings_from_args(procedure->settings, nparams, param, values, &message))
+    if (settings_from_args(&settings, nparams, param, values, &message))
       return TRUE;
     fail_calling(outcome, message);
     return FALSE;
   case GIMP_RUN_WITH_LAST_VALS:
-    settings_load_last(procedure->settings, procedure->name, values);
+    settings_load_last(&settings, name, values);
     return TRUE;
   }
   fail_calling(outcome, g_strdup_printf(_("Unknown run mode %d."), run_mode));
@@ -127,7 +122,8 @@ static void call_procedure(const FilterProcedure *procedure, gint nparams, const
   if (nparams < FILTER_ARG_FIRST_SETTING) {
     fail_calling(outcome,
                  g_strdup_printf(_("Expected %d arguments, got %d."),
-                                 FILTER_ARG_FIRST_SETTING + procedure->settings->count, nparams));
+                                 FILTER_ARG_FIRST_SETTING + filter_row(procedure)->n_arguments,
+                                 nparams));
     return;
   }
   const GimpRunMode run_mode = (GimpRunMode)param[FILTER_ARG_RUN_MODE].data.d_int32;
@@ -167,7 +163,8 @@ static void run(const gchar *name, gint nparams, const GimpParam *param, gint *n
     return_values[1].type = GIMP_PDB_STRING;
     return_values[1].data.d_string = outcome.message;
     *nreturn_vals = 2;
-  } else if (outcome.status == GIMP_PDB_SUCCESS && procedure && procedure->n_return_defs > 0) {
+  } else if (outcome.status == GIMP_PDB_SUCCESS && procedure &&
+             filter_row(procedure)->return_image != nullptr) {
     return_values[1].type = GIMP_PDB_IMAGE;
     return_values[1].data.d_image = outcome.new_image;
     *nreturn_vals = 2;

@@ -6,19 +6,8 @@
 #include <glib/gi18n.h>
 
 #include "engineCall.h"
-#include "methodSetting.h"
 #include "hostPixels.h"
 #include "scratchImage.h"
-
-enum UncropSetting { UNCROP_PERCENT, UNCROP_METHOD, UNCROP_SETTING_COUNT };
-
-static const FilterSetting uncrop_rows[UNCROP_SETTING_COUNT] = {
-    {SETTING_NUMBER, "percent", "How much to add on each side, in percent of the layer's size",
-     N_("_Enlarge each side by (%):"), 1, 100, 20, 100, nullptr},
-    filter_method_row(DEFAULT_METHOD_UNCROP),
-};
-
-static const FilterSettings uncrop_settings = {uncrop_rows, UNCROP_SETTING_COUNT, UNCROP_METHOD};
 
 static gchar *plan_uncrop(gint32 image, gint32 drawable, const FilterValues *values,
                           UncropPlan *plan)
@@ -126,18 +115,5 @@ static void uncrop(gint32 image, gint32 drawable, GimpRunMode, const FilterValue
 }
 
 const FilterProcedure uncrop_procedure = {
-    UNCROP_PROC,
-    N_("Uncrop"),
-    N_("Enlarge the canvas and fill the new border from the image's own edge"),
-    N_("Adds a border of the given percentage of the layer's width and height on every side of "
-       "the canvas and the layer, and fills it with texture continued outwards from the layer's "
-       "edge."),
-    N_("_Uncrop..."),
-    "<Image>/Filters/Enhance",
-    TRUE,
-    &uncrop_settings,
-    nullptr,
-    0,
-    nullptr,
-    uncrop,
+    PROCEDURE_UNCROP, TRUE, UNCROP_METHOD, nullptr, uncrop,
 };

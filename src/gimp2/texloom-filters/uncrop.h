@@ -3,6 +3,4 @@
 
 #include "filterProcedure.h"
 
-#define UNCROP_PROC "plug-in-texloom-uncrop"
-
 extern const FilterProcedure uncrop_procedure;

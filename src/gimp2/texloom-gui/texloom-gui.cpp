@@ -9,8 +9,8 @@
 #include "texloom-domain.h"
 #include "texloom-dialog.h"
 #include "texloom-gui-call.h"
+#include "procedureDefs.h"
 #include "texloom-parameters.h"
-#include "texloom-version.h"
 
 static void query();
 static void run(const gchar *name, gint nparams, const GimpParam *param, gint *nreturn_vals,
@@ -26,12 +26,7 @@ const GimpPlugInInfo PLUG_IN_INFO = {
 static void query()
 {
   register_texloom_catalogue();
-  gimp_install_procedure(
-      TEXLOOM_CONTROLS_PROC, N_("Make tiles, apply themes, render texture, remove features, etc."),
-      N_("The texloom control panel."), "The texloom developers", "The texloom developers",
-      TEXLOOM_PDB_DATE, N_("_Texloom..."), "RGB*, GRAY*", GIMP_PLUGIN, TEXLOOM_PARAMETER_COUNT, 0,
-      texloom_paramdefs, nullptr);
-  gimp_plugin_menu_register(TEXLOOM_CONTROLS_PROC, "<Image>/Filters/Map");
+  install_row_procedure(&procedure_rows[PROCEDURE_CONTROLS]);
 }
 
 // FALSE when no display can be opened: the caller then fails cleanly instead of letting GTK
