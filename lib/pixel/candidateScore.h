@@ -27,10 +27,10 @@ constexpr guint PATCH_ROW_CHANNELS = 3;
 struct TPatch {
   const TNeighbor *neighbors;
   guint count;
-  ptrdiff_t cellDelta[MAX_PATCH_NEIGHBORS]; // bytes from the candidate's cell to neighbour i's
+  ptrdiff_t cellDelta[MAX_PATCH_NEIGHBOURS]; // bytes from the candidate's cell to neighbour i's
   // For colour channel c of neighbour i (the first PATCH_ROW_CHANNELS of them), the colour
   // table shifted by the neighbour's pixelel: the cost of a corpus pixelel v is entry -v.
-  const gushort *colourRow[MAX_PATCH_NEIGHBORS][PATCH_ROW_CHANNELS];
+  const gushort *colourRow[MAX_PATCH_NEIGHBOURS][PATCH_ROW_CHANNELS];
   Bounds reach;      // the smallest and largest offsets of the neighbours
   guint missingCost; // of a neighbour whose counterpart is outside or not selected
 };

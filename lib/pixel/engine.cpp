@@ -110,7 +110,7 @@ static void free_corpus_data(TPreparedData *data)
 int prepareEngineData(const TImageSynthParameters *parameters, TFormatIndices *indices,
                       Map *targetMap, Map *corpusMap, TPreparedData *data, int *cancelFlag)
 {
-  if (parameters->patchSize > MAX_PATCH_NEIGHBORS)
+  if (parameters->patchSize > MAX_PATCH_NEIGHBOURS)
     return IMAGE_SYNTH_ERROR_PATCH_SIZE_EXCEEDED;
   prepareTargetPoints(parameters->matchContextType != 0, indices, targetMap, &data->hasValueMap,
                       &data->targetPoints, cancelFlag);
@@ -190,7 +190,7 @@ static int run_engine(TImageSynthParameters parameters, TFormatIndices *indices,
                       int *cancelFlag, Map *sources)
 {
   // A neighbourhood that is too large is refused first, as the preparation refuses it.
-  if (parameters.patchSize <= MAX_PATCH_NEIGHBORS &&
+  if (parameters.patchSize <= MAX_PATCH_NEIGHBOURS &&
       !memoryCanHold(pixelMethodMemoryNeed(targetMap, corpusMap, parameters.matchContextType,
                                            sources != nullptr),
                      SYNTH_THREAD_COUNT))

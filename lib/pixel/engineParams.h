@@ -12,6 +12,10 @@ struct ImageSynthParametersStruct {
 };
 typedef struct ImageSynthParametersStruct TImageSynthParameters;
 
+// The most neighbours a patch holds: the largest patchSize the engine accepts; the hosts run a
+// larger neighbourhood as this.
+constexpr unsigned MAX_PATCH_NEIGHBOURS = 64;
+
 // The largest matchContextType; every value from 0 to it names a fill order.
 constexpr unsigned MAX_MATCH_CONTEXT_TYPE = 8;
 

@@ -201,7 +201,7 @@ gboolean updateTargetPoint(const PassContext *pass, Coordinates position, const 
 gboolean synthesizePoint(const PassContext *pass, guint target_index)
 {
   const Coordinates position = g_array_index(pass->targetPoints, Coordinates, target_index);
-  TNeighbor neighbors[MAX_PATCH_NEIGHBORS];
+  TNeighbor neighbors[MAX_PATCH_NEIGHBOURS];
   const guint countNeighbors =
       prepare_neighbors(position, pass->parameters, pass->indices, pass->targetMap,
                         pass->hasValueMap, pass->sourceOfMap, pass->sortedOffsets, neighbors);

@@ -16,8 +16,6 @@
 #include "recentProber.h"
 #include "sortedOffsets.h"
 
-// The most neighbours a patch holds: the largest patch size the engine accepts.
-constexpr guint MAX_PATCH_NEIGHBORS = 64;
 // Target indices between two progress reports of worker 0.
 constexpr guint PROGRESS_REPORT_PERIOD = 4096;
 

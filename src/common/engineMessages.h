@@ -6,8 +6,7 @@
 #include <glib.h>
 #include <glib/gi18n.h>
 
-// The engine's largest patch: larger neighbourhoods run as this.
-constexpr gint32 TEXLOOM_MAX_NEIGHBOURS = 64;
+#include "pixel/engineParams.h"
 
 // The defaults of the settings.
 constexpr gint32 TEXLOOM_DEFAULT_VTILE = 0;          // not tileable top to bottom

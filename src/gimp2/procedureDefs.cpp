@@ -2,7 +2,7 @@
 // and drawable ids are INT32, whose descriptions list the values a call may pass.
 #include "procedureDefs.h"
 
-#include "texloom-version.h"
+#include "texloomVersion.h"
 
 GimpPDBArgType argument_type(ArgumentKind kind)
 {

@@ -9,7 +9,7 @@
 #include "filterMethod.h"
 #include "healBand.h"
 #include "messages.h"
-#include "texloom-version.h"
+#include "texloomVersion.h"
 
 namespace
 {

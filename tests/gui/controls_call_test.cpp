@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
-#include "texloom-gui-call.h"
-#include "texloom-parameters.h"
+#include "controlsCall.h"
+#include "engineArguments.h"
 
 namespace
 {

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "procedureDefs.h"
-#include "texloom-parameters.h"
+#include "engineArguments.h"
 
 namespace
 {

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "texloom-pdb.h"
-#include "texloom.h"
+#include "engineProcedure.h"
+#include "engineRun.h"
 
 // This definition takes the place of libgimp's for the code linked into this program.
 static std::vector<double> reported_fractions;

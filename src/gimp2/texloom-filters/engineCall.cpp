@@ -7,7 +7,7 @@
 #include "engineMessages.h"
 #include "engineTypes.h"
 #include "hostPixels.h"
-#include "texloom-parameters.h"
+#include "engineArguments.h"
 
 static gboolean run_pixel_method(const EngineRequest *request, FilterOutcome *outcome)
 {

@@ -11,7 +11,7 @@
 #include "healBand.h"
 #include "hostPixels.h"
 #include "scratchImage.h"
-#include "texloom-parameters.h"
+#include "engineArguments.h"
 
 // Where the engine works (copied into the scratch images) and where it may take texture from,
 // in the layer's coordinates. FALSE when the selection misses the layer.

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "pixel/engineParams.h"
-#include "texloom-parameters.h"
+#include "engineArguments.h"
 
 // Fills every field of p2 from p1. Negative sizes become huge unsigned ones: callers check
 // them first.

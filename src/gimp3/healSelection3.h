@@ -1,6 +1,0 @@
-// Heal Selection in GIMP 3.
-#pragma once
-
-#include "filterProcedure3.h"
-
-extern const FilterProcedure3 heal_filter;

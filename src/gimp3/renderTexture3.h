@@ -1,6 +1,0 @@
-// Render Texture in GIMP 3.
-#pragma once
-
-#include "filterProcedure3.h"
-
-extern const FilterProcedure3 render_filter;

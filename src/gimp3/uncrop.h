@@ -1,0 +1,6 @@
+// Uncrop in GIMP 3.
+#pragma once
+
+#include "filterProcedure.h"
+
+extern const FilterProcedure3 uncrop_filter;
