@@ -220,13 +220,11 @@ void agreed_copy_cell(const VoteStep *step, gint x, gint y)
     vote_cell(step, x, y);
 }
 
-void vote_band(guint task, void *data)
+void vote_rows(gint first, gint end, void *data)
 {
   const VoteStep *step = (const VoteStep *)data;
   const TargetLevel *target = step->pair->target;
-  const gint rows = fieldBandRows(target->height);
-  const gint end = MIN(target->height, (gint)(task + 1) * rows);
-  for (gint y = (gint)task * rows; y < end; y++)
+  for (gint y = first; y < end; y++)
     for (gint x = 0; x < target->width; x++)
       if (target->role[cellIndex(target->width, x, y)] != CELL_HOLE)
         continue;
@@ -239,13 +237,11 @@ void vote_band(guint task, void *data)
 }
 
 // Reads only level 0 and the field, and writes only the target map's cells of its own rows.
-void copy_band(guint task, void *data)
+void copy_rows(gint first, gint end, void *data)
 {
   const VoteStep *step = (const VoteStep *)data;
   const TargetLevel *target = step->pair->target;
-  const gint rows = fieldBandRows(target->height);
-  const gint end = MIN(target->height, (gint)(task + 1) * rows);
-  for (gint y = (gint)task * rows; y < end; y++) {
+  for (gint y = first; y < end; y++) {
     for (gint x = 0; x < target->width; x++) {
       if (target->role[cellIndex(target->width, x, y)] != CELL_HOLE)
         continue;
@@ -267,7 +263,7 @@ gboolean voteField(PatchWork *work, const PatchPair *pair, const NNField *field,
                    guint64 units)
 {
   VoteStep step = {pair, field, kind, FALSE, nullptr, {}, nullptr, nullptr, nullptr};
-  return runPatchTasks(work, fieldBandCount(field->height), vote_band, &step, units);
+  return runPatchCellRows(work, field->height, vote_rows, &step, units);
 }
 
 gboolean copyBestMatches(PatchWork *work, const PatchPair *pair, const NNField *field,
@@ -282,5 +278,5 @@ gboolean copyBestMatches(PatchWork *work, const PatchPair *pair, const NNField *
   PatchWork uninterrupted = {work->pool, &never, work->progress};
   VoteStep step = {pair,    field,     VOTE_COPIES, blendSeams, indices,
                    windows, targetMap, corpusMap,   sources};
-  return runPatchTasks(&uninterrupted, fieldBandCount(field->height), copy_band, &step, units);
+  return runPatchCellRows(&uninterrupted, field->height, copy_rows, &step, units);
 }

@@ -10,7 +10,7 @@
 struct PatchProgress {
   guint64 total; // units of the whole run
   guint64 done;  // atomic
-  int reported;  // the last percentage handed on; guarded by mutex
+  int reported;  // atomic: the last percentage handed on; written under mutex
   GMutex mutex;
   void (*callback)(int, void *);
   void *context;
@@ -44,6 +44,11 @@ typedef void (*PatchRows)(gint first, gint end, void *data);
 // Runs rows over [0, height) in bands of a few rows, as runPatchTasks runs tasks, with no progress
 // of its own: for the work of building a level, which grows with a whole layer's cells.
 gboolean runPatchRows(PatchWork *work, gint height, PatchRows rows, void *data);
+// Runs rows over [0, height) in bands of one to a few rows, counted as `units` of progress: for a
+// step whose cells do not depend on each other, so that the bands may be as narrow as balances
+// the workers. Where the cells that cost lie in a few rows (the border of an uncrop), wide bands
+// leave the workers that took the others waiting for the last of them.
+gboolean runPatchCellRows(PatchWork *work, gint height, PatchRows rows, void *data, guint64 units);
 // TRUE once the caller has asked to stop.
 gboolean patchCancelled(const PatchWork *work);
 
