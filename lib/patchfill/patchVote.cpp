@@ -114,6 +114,15 @@ guint tally_says(const Say *says, guint count, Tally *tallies)
 // each with every other cost more than all the rest of a render.
 guint most_said(const Say *says, guint count, guint *votes)
 {
+  // In a coherent region the first say's offset holds more than half the says, and none can
+  // beat it.
+  guint first = 0;
+  for (guint i = 0; i < count; i++)
+    first += says[i].dx == says[0].dx && says[i].dy == says[0].dy;
+  if (2 * first > count) {
+    *votes = first;
+    return 0;
+  }
   Tally tallies[MAX_PATCH_AREA];
   const guint distinct = tally_says(says, count, tallies);
   guint best = 0;
