@@ -182,6 +182,18 @@ void row_task(guint task, void *data)
   step->rows(first, MIN(step->height, first + step->band), step->data);
 }
 
+// A step of a work without a pool: its tasks in order on the calling thread.
+gboolean run_here(PatchWork *work, const Step &step)
+{
+  for (guint task = 0; task < step.taskCount; task++) {
+    if (patchCancelled(work))
+      return FALSE;
+    step.task(task, step.data);
+    report(work->progress, units_of(&step, task));
+  }
+  return !patchCancelled(work);
+}
+
 gboolean run_row_bands(PatchWork *work, gint height, gint bands, PatchRows rows, void *data,
                        guint64 units)
 {
@@ -204,6 +216,8 @@ gboolean runPatchTasks(PatchWork *work, guint taskCount, PatchTask task, void *d
   if (taskCount == 0)
     return TRUE;
   g_assert(taskCount <= MAX_TASKS);
+  if (work->pool == nullptr)
+    return run_here(work, Step{work, taskCount, task, data, units});
   PatchPool *pool = work->pool;
   std::atomic_ref<guint64> generation(pool->generation);
   std::atomic_ref<guint> finished(pool->finished);

@@ -18,6 +18,8 @@ struct PatchProgress {
 
 struct PatchPool;
 
+// What the steps of a fill share. A work whose pool is null runs each step's tasks in order on
+// the thread that calls: for a sequence of steps that is itself one task on the pool's threads.
 struct PatchWork {
   PatchPool *pool;
   int *cancelFlag;
@@ -37,7 +39,8 @@ void stopPatchPool(PatchPool *pool);
 // returns once all have ended: every task writes only what its index owns, so the tasks may run
 // in any order and on any thread. The step counts as `units` of progress, spread over its tasks.
 // FALSE when the cancel flag stopped it: tasks not yet started are then skipped. One step at a
-// time: only the thread that started the pool calls it.
+// time: only the thread that started the pool calls it; a work without a pool may be used by
+// any thread, each with its own.
 gboolean runPatchTasks(PatchWork *work, guint taskCount, PatchTask task, void *data, guint64 units);
 // The rows first .. end - 1 of a level, one task of a runPatchRows step.
 typedef void (*PatchRows)(gint first, gint end, void *data);
