@@ -10,7 +10,9 @@
 namespace
 {
 
-constexpr guint RING_TASK_CELLS = 2048;
+// A ring of a large hole is a few thousand cells at most, and each level sweeps hundreds of
+// rings: small tasks, so that every ring is spread over the workers.
+constexpr guint RING_TASK_CELLS = 64;
 // The first rings also try every match this near their inherited one: the inherited field is off
 // by up to a coarse pixel, and these rings set the phase that the others take on.
 constexpr gint EDGE_RINGS = 2;

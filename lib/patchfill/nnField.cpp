@@ -54,13 +54,11 @@ struct MeasureStep {
   NNField *field;
 };
 
-void measure_band(guint task, void *data)
+void measure_rows(gint first, gint end, void *data)
 {
   MeasureStep *step = (MeasureStep *)data;
   NNField *field = step->field;
-  const gint rows = fieldBandRows(field->height);
-  const gint end = MIN(field->height, (gint)(task + 1) * rows);
-  for (gint y = (gint)task * rows; y < end; y++) {
+  for (gint y = first; y < end; y++) {
     for (gint x = 0; x < field->width; x++) {
       const gsize i = cellIndex(field->width, x, y);
       if (field->active[i])
@@ -149,5 +147,5 @@ void inheritField(const NNField *coarse, const SourceLevel *source, guint step, 
 gboolean measureField(PatchWork *work, const PatchPair *pair, NNField *field, guint64 units)
 {
   MeasureStep step = {pair, field};
-  return runPatchTasks(work, fieldBandCount(field->height), measure_band, &step, units);
+  return runPatchCellRows(work, field->height, measure_rows, &step, units);
 }

@@ -202,6 +202,67 @@ gboolean tries_full_scale_alone(const PatchPyramid *pyramid)
          peelTriesEveryCentre(holes, pyramid->source[0].usableCount);
 }
 
+// One draw of the coarsest level, on a copy of the level's pixels of its own: the votes of its
+// rounds write them.
+struct Trial {
+  PatchRun run;
+  NNField field;
+  gboolean going;
+};
+
+struct Trials {
+  PatchWork *work;
+  guint level;
+  guint levelCount;
+  Trial *trials;
+};
+
+// A trial's rounds follow one another on the worker that takes it: the coarsest level is small,
+// and its steps, each spread over the workers, cost more in waking them than in their work.
+void trial_task(guint index, void *data)
+{
+  const Trials *all = (const Trials *)data;
+  Trial *trial = &all->trials[index];
+  PatchWork alone = {nullptr, all->work->cancelFlag, all->work->progress};
+  OccurrenceCost occurrence = {};
+  OccurrenceCost *costs = has_known_cell(&trial->run.pyramid.target[0]) ? nullptr : &occurrence;
+  trial->going =
+      start_level(&alone, &trial->run, all->level, index, nullptr, &trial->field, costs) &&
+      run_rounds(&alone, &trial->run, all->level, all->levelCount, index, &trial->field, costs);
+  freeOccurrences(&occurrence);
+}
+
+// The trials of the coarsest level side by side, each on one worker: the field of the first with
+// the lowest energy, and the level's pixels as the last left them, as when they ran one after
+// another.
+gboolean run_trials(PatchWork *work, const PatchRun *run, guint level, guint count, NNField *best)
+{
+  const TargetLevel *target = &run->pyramid.target[level];
+  const gsize bytes = (gsize)target->width * (gsize)target->height * run->channels->count;
+  Trial *trials = g_new0(Trial, count);
+  for (guint k = 0; k < count; k++) {
+    trials[k].run = *run;
+    trials[k].run.pyramid.target[level].pixels = (guint8 *)g_memdup2(target->pixels, bytes);
+  }
+  const Trials all = {work, level, run->pyramid.levelCount, trials};
+  gboolean going = runPatchTasks(work, count, trial_task, (void *)&all, 0);
+  guint chosen = 0;
+  for (guint k = 0; k < count; k++) {
+    going = going && trials[k].going;
+    if (field_energy(&trials[k].field) < field_energy(&trials[chosen].field))
+      chosen = k;
+  }
+  if (going)
+    memcpy(target->pixels, trials[count - 1].run.pyramid.target[level].pixels, bytes);
+  std::swap(*best, trials[chosen].field);
+  for (guint k = 0; k < count; k++) {
+    freeField(&trials[k].field);
+    g_free(trials[k].run.pyramid.target[level].pixels);
+  }
+  g_free(trials);
+  return going;
+}
+
 // The levels from top down to full scale, top starting afresh: the field they end with. A new
 // texture's source patches cost the more the more often the field takes them (patchOccurrence.h),
 // so that a render shows its sample's variety; measured on the heals, the same cost changed
@@ -214,7 +275,9 @@ gboolean run_from(PatchWork *work, const PatchRun *run, guint top, NNField *out)
   for (guint level = top + 1; going && level-- > 0;) {
     NNField field = {};
     const guint trials = top + 1 == run->pyramid.levelCount ? trials_of(&run->pyramid, level) : 1;
-    for (guint trial = 0; going && trial < trials; trial++) {
+    if (trials > 1)
+      going = run_trials(work, run, level, trials, &field);
+    for (guint trial = 0; going && trials == 1 && trial < trials; trial++) {
       NNField tried;
       OccurrenceCost occurrence = {};
       OccurrenceCost *costs = newTexture ? &occurrence : nullptr;

@@ -1,4 +1,5 @@
 // The PatchMatch pass: propagation, then random search, cell by cell through a band.
+#include <algorithm>
 #include <cstring>
 #include <initializer_list>
 
@@ -44,7 +45,30 @@ struct SearchStep {
   BandEdges edges;
   gboolean forward;
   guint step;
+  const guint *order; // the bands, most active cells first: task t searches band order[t]
 };
+
+// The bands by their active cells, most first, ties in band order. The workers take the tasks in
+// order, so that the bands that cost most start first and the last to end are short ones: where
+// the active cells lie in a few bands (the border of an uncrop, a hole in a large layer), those
+// bands otherwise came last and kept one worker busy while the others waited. Which band a task
+// searches changes nothing of what it computes.
+guint *bands_by_work(const NNField *field, gint rows)
+{
+  const guint bands = fieldBandCount(field->height);
+  guint *order = g_new(guint, bands);
+  gsize *active = g_new0(gsize, bands);
+  for (guint band = 0; band < bands; band++) {
+    order[band] = band;
+    const gsize first = cellIndex(field->width, 0, (gint)band * rows);
+    const gsize end = cellIndex(field->width, 0, MIN(field->height, (gint)(band + 1) * rows));
+    for (gsize i = first; i < end; i++)
+      active[band] += field->active[i] != 0;
+  }
+  std::stable_sort(order, order + bands, [&](guint a, guint b) { return active[a] > active[b]; });
+  g_free(active);
+  return order;
+}
 
 struct Band {
   gint first; // rows first .. end - 1
@@ -124,7 +148,8 @@ void search_band(guint task, void *data)
   const SearchStep *step = (const SearchStep *)data;
   const NNField *field = step->field;
   const gint rows = step->edges.rows;
-  const Band band = {(gint)task * rows, MIN(field->height, (gint)(task + 1) * rows)};
+  const gint b = (gint)step->order[task];
+  const Band band = {b * rows, MIN(field->height, (b + 1) * rows)};
   for (gint row = 0; row < band.end - band.first; row++) {
     const gint y = step->forward ? band.first + row : band.end - 1 - row;
     for (gint column = 0; column < field->width; column++)
@@ -137,10 +162,13 @@ void search_band(guint task, void *data)
 gboolean searchField(PatchWork *work, const PatchPair *pair, guint passIndex, guint step,
                      NNField *field, guint64 units)
 {
-  SearchStep search = {pair, field, {}, passIndex % 2 == 0, step};
+  SearchStep search = {pair, field, {}, passIndex % 2 == 0, step, nullptr};
   copy_edges(field, &search.edges);
+  guint *order = bands_by_work(field, search.edges.rows);
+  search.order = order;
   const gboolean done =
       runPatchTasks(work, fieldBandCount(field->height), search_band, &search, units);
+  g_free(order);
   g_free(search.edges.cells);
   return done;
 }

@@ -52,14 +52,6 @@ struct Say {
   guint32 distance;
 };
 
-gboolean first_say(const Say *says, guint i)
-{
-  for (guint j = 0; j < i; j++)
-    if (says[j].dx == says[i].dx && says[j].dy == says[i].dy)
-      return FALSE;
-  return TRUE;
-}
-
 // The says of the patches covering (x, y) on it, into says (MAX_PATCH_AREA of them); how many.
 guint says_on(const VoteStep *step, gint x, gint y, Say *says)
 {
@@ -76,31 +68,73 @@ guint says_on(const VoteStep *step, gint x, gint y, Say *says)
   return count;
 }
 
+// The says that share one offset: how many, their least distance, and the first of them.
+struct Tally {
+  gint32 dx;
+  gint32 dy;
+  guint agree;
+  guint32 least;
+  guint first;
+};
+
+// Slots of a small open-addressed table of the offsets of one cell's says, at least twice as
+// many as a cell has says, so that a probe ends soon.
+constexpr guint TALLY_SLOTS = 256;
+static_assert(TALLY_SLOTS >= 2 * MAX_PATCH_AREA && MAX_PATCH_AREA < 255);
+
+guint tally_slot(gint32 dx, gint32 dy)
+{
+  return ((guint)dx * 73856093u ^ (guint)dy * 19349663u) % TALLY_SLOTS;
+}
+
+// The says' offsets, each counted once, in the order of their first say; how many.
+guint tally_says(const Say *says, guint count, Tally *tallies)
+{
+  guint8 slots[TALLY_SLOTS] = {}; // 1 + the tally in a slot, 0 where none is
+  guint distinct = 0;
+  for (guint i = 0; i < count; i++) {
+    guint slot = tally_slot(says[i].dx, says[i].dy);
+    while (slots[slot] != 0 &&
+           (tallies[slots[slot] - 1].dx != says[i].dx || tallies[slots[slot] - 1].dy != says[i].dy))
+      slot = (slot + 1) % TALLY_SLOTS;
+    if (slots[slot] == 0) {
+      tallies[distinct] = Tally{says[i].dx, says[i].dy, 0, G_MAXUINT32, i};
+      slots[slot] = (guint8)++distinct;
+    }
+    Tally *tally = &tallies[slots[slot] - 1];
+    tally->agree++;
+    tally->least = MIN(tally->least, says[i].distance);
+  }
+  return distinct;
+}
+
 // The say whose offset most says agree on, the least distance among them breaking ties, then the
-// first in scan order; *votes is how many agree. Each offset is counted at its first say only;
-// once one holds more than half the says, none can beat it. In a coherent region the first say
-// already does.
+// first in scan order; *votes is how many agree. The offsets are counted in one sweep: in a
+// region where pieces of the sample meet, a cell's says hold dozens of offsets, and comparing
+// each with every other cost more than all the rest of a render.
 guint most_said(const Say *says, guint count, guint *votes)
 {
+  // In a coherent region the first say's offset holds more than half the says, and none can
+  // beat it.
+  guint first = 0;
+  for (guint i = 0; i < count; i++)
+    first += says[i].dx == says[0].dx && says[i].dy == says[0].dy;
+  if (2 * first > count) {
+    *votes = first;
+    return 0;
+  }
+  Tally tallies[MAX_PATCH_AREA];
+  const guint distinct = tally_says(says, count, tallies);
   guint best = 0;
   guint32 bestDistance = G_MAXUINT32;
   *votes = 0;
-  for (guint i = 0; i < count && 2 * *votes <= count; i++) {
-    if (!first_say(says, i))
-      continue;
-    guint agree = 0;
-    guint32 least = G_MAXUINT32;
-    for (guint j = i; j < count; j++)
-      if (says[j].dx == says[i].dx && says[j].dy == says[i].dy) {
-        agree++;
-        least = MIN(least, says[j].distance);
-      }
-    if (agree > *votes || (agree == *votes && least < bestDistance)) {
-      best = i;
-      *votes = agree;
-      bestDistance = least;
+  for (guint k = 0; k < distinct; k++)
+    if (tallies[k].agree > *votes ||
+        (tallies[k].agree == *votes && tallies[k].least < bestDistance)) {
+      best = tallies[k].first;
+      *votes = tallies[k].agree;
+      bestDistance = tallies[k].least;
     }
-  }
   return best;
 }
 
@@ -220,13 +254,11 @@ void agreed_copy_cell(const VoteStep *step, gint x, gint y)
     vote_cell(step, x, y);
 }
 
-void vote_band(guint task, void *data)
+void vote_rows(gint first, gint end, void *data)
 {
   const VoteStep *step = (const VoteStep *)data;
   const TargetLevel *target = step->pair->target;
-  const gint rows = fieldBandRows(target->height);
-  const gint end = MIN(target->height, (gint)(task + 1) * rows);
-  for (gint y = (gint)task * rows; y < end; y++)
+  for (gint y = first; y < end; y++)
     for (gint x = 0; x < target->width; x++)
       if (target->role[cellIndex(target->width, x, y)] != CELL_HOLE)
         continue;
@@ -239,13 +271,11 @@ void vote_band(guint task, void *data)
 }
 
 // Reads only level 0 and the field, and writes only the target map's cells of its own rows.
-void copy_band(guint task, void *data)
+void copy_rows(gint first, gint end, void *data)
 {
   const VoteStep *step = (const VoteStep *)data;
   const TargetLevel *target = step->pair->target;
-  const gint rows = fieldBandRows(target->height);
-  const gint end = MIN(target->height, (gint)(task + 1) * rows);
-  for (gint y = (gint)task * rows; y < end; y++) {
+  for (gint y = first; y < end; y++) {
     for (gint x = 0; x < target->width; x++) {
       if (target->role[cellIndex(target->width, x, y)] != CELL_HOLE)
         continue;
@@ -267,7 +297,7 @@ gboolean voteField(PatchWork *work, const PatchPair *pair, const NNField *field,
                    guint64 units)
 {
   VoteStep step = {pair, field, kind, FALSE, nullptr, {}, nullptr, nullptr, nullptr};
-  return runPatchTasks(work, fieldBandCount(field->height), vote_band, &step, units);
+  return runPatchCellRows(work, field->height, vote_rows, &step, units);
 }
 
 gboolean copyBestMatches(PatchWork *work, const PatchPair *pair, const NNField *field,
@@ -282,5 +312,5 @@ gboolean copyBestMatches(PatchWork *work, const PatchPair *pair, const NNField *
   PatchWork uninterrupted = {work->pool, &never, work->progress};
   VoteStep step = {pair,    field,     VOTE_COPIES, blendSeams, indices,
                    windows, targetMap, corpusMap,   sources};
-  return runPatchTasks(&uninterrupted, fieldBandCount(field->height), copy_band, &step, units);
+  return runPatchCellRows(&uninterrupted, field->height, copy_rows, &step, units);
 }

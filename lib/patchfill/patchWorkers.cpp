@@ -38,16 +38,20 @@ guint64 units_of(const Step *step, guint task)
 }
 
 // Hands the caller a percentage only when it is above every one handed before; the test under
-// the lock is the one that counts.
+// the lock is the one that counts. Most tasks end within a percentage already reported, and
+// take the lock only when the percentage read without it has risen.
 void report(PatchProgress *progress, guint64 units)
 {
   if (progress->callback == nullptr || progress->total == 0)
     return;
   const guint64 done = std::atomic_ref<guint64>(progress->done).fetch_add(units) + units;
   const int percent = (int)MIN((guint64)100, done * 100 / progress->total);
+  std::atomic_ref<int> reported(progress->reported);
+  if (percent <= reported.load(std::memory_order_relaxed))
+    return;
   lockMutex(&progress->mutex);
-  if (percent > progress->reported) {
-    progress->reported = percent;
+  if (percent > reported.load(std::memory_order_relaxed)) {
+    reported.store(percent, std::memory_order_relaxed);
     progress->callback(percent, progress->context);
   }
   unlockMutex(&progress->mutex);
@@ -161,6 +165,8 @@ gpointer pool_thread(gpointer data)
 // Bands of this many rows at most, and so many bands at least where the level has the rows.
 constexpr gint ROW_BAND_ROWS = 32;
 constexpr gint ROW_BANDS = 64;
+// A step of independent cells: more and narrower bands.
+constexpr gint CELL_ROW_BANDS = 256;
 
 struct RowStep {
   PatchRows rows;
@@ -174,6 +180,26 @@ void row_task(guint task, void *data)
   const RowStep *step = (const RowStep *)data;
   const gint first = (gint)task * step->band;
   step->rows(first, MIN(step->height, first + step->band), step->data);
+}
+
+// A step of a work without a pool: its tasks in order on the calling thread.
+gboolean run_here(PatchWork *work, const Step &step)
+{
+  for (guint task = 0; task < step.taskCount; task++) {
+    if (patchCancelled(work))
+      return FALSE;
+    step.task(task, step.data);
+    report(work->progress, units_of(&step, task));
+  }
+  return !patchCancelled(work);
+}
+
+gboolean run_row_bands(PatchWork *work, gint height, gint bands, PatchRows rows, void *data,
+                       guint64 units)
+{
+  const gint band = CLAMP((height + bands - 1) / bands, 1, ROW_BAND_ROWS);
+  RowStep step = {rows, data, height, band};
+  return runPatchTasks(work, (guint)((height + band - 1) / band), row_task, &step, units);
 }
 
 } // namespace
@@ -190,6 +216,8 @@ gboolean runPatchTasks(PatchWork *work, guint taskCount, PatchTask task, void *d
   if (taskCount == 0)
     return TRUE;
   g_assert(taskCount <= MAX_TASKS);
+  if (work->pool == nullptr)
+    return run_here(work, Step{work, taskCount, task, data, units});
   PatchPool *pool = work->pool;
   std::atomic_ref<guint64> generation(pool->generation);
   std::atomic_ref<guint> finished(pool->finished);
@@ -208,9 +236,12 @@ gboolean runPatchTasks(PatchWork *work, guint taskCount, PatchTask task, void *d
 
 gboolean runPatchRows(PatchWork *work, gint height, PatchRows rows, void *data)
 {
-  const gint band = CLAMP((height + ROW_BANDS - 1) / ROW_BANDS, 1, ROW_BAND_ROWS);
-  RowStep step = {rows, data, height, band};
-  return runPatchTasks(work, (guint)((height + band - 1) / band), row_task, &step, 0);
+  return run_row_bands(work, height, ROW_BANDS, rows, data, 0);
+}
+
+gboolean runPatchCellRows(PatchWork *work, gint height, PatchRows rows, void *data, guint64 units)
+{
+  return run_row_bands(work, height, CELL_ROW_BANDS, rows, data, units);
 }
 
 PatchPool *startPatchPool(guint threadCount)

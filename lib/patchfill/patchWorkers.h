@@ -10,7 +10,7 @@
 struct PatchProgress {
   guint64 total; // units of the whole run
   guint64 done;  // atomic
-  int reported;  // the last percentage handed on; guarded by mutex
+  int reported;  // atomic: the last percentage handed on; written under mutex
   GMutex mutex;
   void (*callback)(int, void *);
   void *context;
@@ -18,6 +18,8 @@ struct PatchProgress {
 
 struct PatchPool;
 
+// What the steps of a fill share. A work whose pool is null runs each step's tasks in order on
+// the thread that calls: for a sequence of steps that is itself one task on the pool's threads.
 struct PatchWork {
   PatchPool *pool;
   int *cancelFlag;
@@ -37,13 +39,19 @@ void stopPatchPool(PatchPool *pool);
 // returns once all have ended: every task writes only what its index owns, so the tasks may run
 // in any order and on any thread. The step counts as `units` of progress, spread over its tasks.
 // FALSE when the cancel flag stopped it: tasks not yet started are then skipped. One step at a
-// time: only the thread that started the pool calls it.
+// time: only the thread that started the pool calls it; a work without a pool may be used by
+// any thread, each with its own.
 gboolean runPatchTasks(PatchWork *work, guint taskCount, PatchTask task, void *data, guint64 units);
 // The rows first .. end - 1 of a level, one task of a runPatchRows step.
 typedef void (*PatchRows)(gint first, gint end, void *data);
 // Runs rows over [0, height) in bands of a few rows, as runPatchTasks runs tasks, with no progress
 // of its own: for the work of building a level, which grows with a whole layer's cells.
 gboolean runPatchRows(PatchWork *work, gint height, PatchRows rows, void *data);
+// Runs rows over [0, height) in bands of one to a few rows, counted as `units` of progress: for a
+// step whose cells do not depend on each other, so that the bands may be as narrow as balances
+// the workers. Where the cells that cost lie in a few rows (the border of an uncrop), wide bands
+// leave the workers that took the others waiting for the last of them.
+gboolean runPatchCellRows(PatchWork *work, gint height, PatchRows rows, void *data, guint64 units);
 // TRUE once the caller has asked to stop.
 gboolean patchCancelled(const PatchWork *work);
 

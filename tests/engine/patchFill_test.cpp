@@ -2,6 +2,7 @@
 // cancelling, progress and the independence of the result from the number of threads.
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -402,24 +403,65 @@ TEST(PatchFill, cancelStopsTheRunAndLeavesTheTarget)
 }
 
 // Heal, tiled render and a render with maps: the same bytes on one thread and on eight.
+// One job of each kind on a wall whose period is broken, so that matches differ from place to
+// place: the target and the corpus it takes from, and whether it wraps.
+struct ThreadJob {
+  const char *name;
+  Map target;
+  Map corpus;
+  int tiled;
+};
+
+// The wall's cells inside the rectangle, known, in a larger target selected everywhere else.
+Map uncrop_of(const Map *wall, gint margin)
+{
+  Map target = uniform_pixmap(wall->width + 2 * margin, wall->height + 2 * margin, 4, 255);
+  for (gint y = 0; y < (gint)wall->height; y++)
+    for (gint x = 0; x < (gint)wall->width; x++) {
+      Pixelel *cell = pixmap_index(&target, Coordinates{x + margin, y + margin});
+      memcpy(cell, pixmap_index(wall, Coordinates{x, y}), 4);
+      cell[0] = 0;
+    }
+  return target;
+}
+
+std::vector<ThreadJob> thread_jobs(const Map *wall)
+{
+  std::vector<ThreadJob> jobs;
+  for (const int tiled : {0, 1}) {
+    Heal heal = heal_of(wall, 30, 20, 45, 50);
+    jobs.push_back({tiled ? "tiled heal" : "heal", heal.target, heal.corpus, tiled});
+  }
+  // Tall enough for the full scale's wide bands, with the costly cells in a few of them.
+  jobs.push_back({"uncrop", uncrop_of(wall, 30), copy_pixmap(wall), 0});
+  jobs.push_back({"render", uniform_pixmap(170, 150, 4, 255), copy_pixmap(wall), 0});
+  Heal band = heal_of(wall, 8, 8, (gint)wall->width - 16, (gint)wall->height - 16);
+  select_rect(&band.target, 8, 8, (gint)wall->width - 16, (gint)wall->height - 16, 0, 255);
+  select_rect(&band.corpus, 8, 8, (gint)wall->width - 16, (gint)wall->height - 16, 255, 0);
+  jobs.push_back({"tiling band", band.target, band.corpus, 1});
+  return jobs;
+}
+
 TEST(PatchFill, sameOutputOnOneAndEightThreads)
 {
   Map wall = brick_wall(96, 80);
   for (gint wall_x = 0; wall_x < 96; wall_x++)
     put_rgb(&wall, wall_x, (wall_x * 5) % 80, Rgb{(Pixelel)wall_x, 90, 200}); // break the period
   const TFormatIndices indices = patch_rgb_indices();
-  std::vector<guchar> results[2];
-  for (const int tiled : {0, 1}) {
+  for (ThreadJob &job : thread_jobs(&wall)) {
+    std::vector<guchar> results[2];
     for (const guint threads : {1u, 8u}) {
-      Heal heal = heal_of(&wall, 30, 20, 45, 50);
+      Map target = copy_pixmap(&job.target);
       TPatchFillParameters parameters = patch_parameters(threads);
-      parameters.isMakeSeamlesslyTileableHorizontally = tiled;
-      parameters.isMakeSeamlesslyTileableVertically = tiled;
-      ASSERT_EQ(fill(parameters, indices, &heal.target, &heal.corpus), IMAGE_SYNTH_SUCCESS);
-      results[threads == 1 ? 0 : 1] = map_bytes(&heal.target);
-      free_heal(&heal);
+      parameters.isMakeSeamlesslyTileableHorizontally = job.tiled;
+      parameters.isMakeSeamlesslyTileableVertically = job.tiled;
+      ASSERT_EQ(fill(parameters, indices, &target, &job.corpus), IMAGE_SYNTH_SUCCESS) << job.name;
+      results[threads == 1 ? 0 : 1] = map_bytes(&target);
+      free_map(&target);
     }
-    EXPECT_EQ(results[0], results[1]) << "tiled " << tiled;
+    EXPECT_EQ(results[0], results[1]) << job.name;
+    free_map(&job.target);
+    free_map(&job.corpus);
   }
   free_map(&wall);
 }
