@@ -19,38 +19,51 @@ struct LevelPlan {
   guint passes;     // PatchMatch passes per round
 };
 
-// Rounds at full scale: a fill that continues known cells needs them because each round carries
-// the edge's phase about a patch further in, and a line one pixel wide needs it exact; a new
-// texture, because where pieces of its sample meet with a seam the field moves off it only a
-// little each round. A new texture also takes more rounds at its coarser levels, which lay out
-// its large structure (rows of bricks, long streaks) and cost little. Twice these rounds and
-// more passes measured about 5 % lower in coherence (better) for twice the time; for a new
-// texture, eight rounds at full scale instead of six changed its coherence by 1 %.
-// A fill of more cells than this at full scale (an uncrop of a large photo) takes a quarter of
-// those rounds there: each costs as much as the whole pyramid above it, and on such a fill the
-// rounds after the first few change little.
+// The kinds of level the schedule tells apart.
+enum LevelKind {
+  LEVEL_COARSEST,         // the top of the pyramid, or full scale alone
+  LEVEL_BETWEEN,          // between the top and full scale
+  LEVEL_FULL_SCALE,       // full scale below coarser levels
+  LEVEL_FULL_SCALE_LARGE, // the same, in a fill of more than LARGE_FILL_CELLS cells
+  LEVEL_KINDS
+};
+
+// The schedule, by whether the fill continues known cells and by the kind of level: the run and
+// its progress count both read it. At full scale a fill that continues known cells needs its
+// rounds because each carries the edge's phase about a patch further in, and a line one pixel
+// wide needs it exact; a new texture, because where pieces of its sample meet with a seam the
+// field moves off it only a little each round. A new texture also takes more rounds at its
+// coarser levels, which lay out its large structure (rows of bricks, long streaks) and cost
+// little. A large fill (an uncrop of a large photo) takes fewer rounds at full scale: each costs
+// as much as the whole pyramid above it, and there the rounds after the first few change
+// little. What more rounds and passes were measured to give is in the README.
+constexpr LevelPlan SCHEDULE[2][LEVEL_KINDS] = {
+    {{12, 4}, {6, 3}, {6, 2}, {4, 3}}, // a new texture
+    {{4, 4}, {3, 3}, {6, 2}, {4, 3}},  // a fill that continues known cells
+};
 constexpr guint64 LARGE_FILL_CELLS = 1u << 20;
+
+LevelKind kind_of(guint level, guint levelCount, guint64 fullScaleCells)
+{
+  if (level + 1 == levelCount)
+    return LEVEL_COARSEST;
+  if (level > 0)
+    return LEVEL_BETWEEN;
+  return fullScaleCells > LARGE_FILL_CELLS ? LEVEL_FULL_SCALE_LARGE : LEVEL_FULL_SCALE;
+}
 
 LevelPlan plan_of(guint level, guint levelCount, gboolean hasContext, guint64 fullScaleCells)
 {
-  if (level + 1 == levelCount)
-    return hasContext ? LevelPlan{4, 4} : LevelPlan{12, 4};
-  if (level == 0 && fullScaleCells > LARGE_FILL_CELLS)
-    return LevelPlan{4, 3};
-  if (level == 0)
-    return LevelPlan{6, 2};
-  return hasContext ? LevelPlan{3, 3} : LevelPlan{6, 3};
+  return SCHEDULE[hasContext ? 1 : 0][kind_of(level, levelCount, fullScaleCells)];
 }
 
-// Steps of a level, each worth one unit per target cell: the start (onion or vote) and its
-// measuring, every round's passes, the vote and measuring between rounds, and the final choice
-// at level 0.
-guint64 steps_of(guint level, guint levelCount, gboolean hasContext, guint64 fullScaleCells)
+// Steps of a level, each worth one unit per target cell: the start (onion or vote), its sweep
+// where it sweeps, and its measuring, every round's passes, the vote and measuring between
+// rounds, and the final choice where the level is the last one run.
+guint64 steps_of(const LevelPlan &plan, gboolean sweeps, gboolean finalCopy)
 {
-  const gboolean coarsest = level + 1 == levelCount;
-  const LevelPlan plan = plan_of(level, levelCount, hasContext, fullScaleCells);
-  return 2 + (guint64)plan.iterations * plan.passes + 2 * (guint64)(plan.iterations - 1) +
-         (coarsest ? 0 : 1) + (level == 0 ? 1 : 0);
+  return 2 + (sweeps ? 1 : 0) + (guint64)plan.iterations * plan.passes +
+         2 * (guint64)(plan.iterations - 1) + (finalCopy ? 1 : 0);
 }
 
 guint64 cells_of(const TargetLevel *level)
@@ -71,6 +84,13 @@ gboolean has_known_cell(const TargetLevel *target)
     if (target->role[i] == CELL_KNOWN)
       return TRUE;
   return FALSE;
+}
+
+// Whether a level's start sweeps inwards after voting the field it inherits: where it has known
+// cells to sweep from.
+gboolean sweeps_inwards(guint level, guint levelCount, const TargetLevel *target)
+{
+  return level + 1 < levelCount && has_known_cell(target);
 }
 
 // The field's distances, with the cost of what it takes (occurrence may be null: no cost),
@@ -110,7 +130,8 @@ gboolean start_level(PatchWork *work, const PatchRun *run, guint level, guint tr
   } else {
     inheritField(coarser, source, step_key(level + MAX_PATCH_LEVELS * trial, 63, 2), field);
     going = voteField(work, &pair, field, VOTE_MEAN, units) &&
-            (!has_known_cell(target) || sweepInwards(work, &pair, field, units));
+            (!sweeps_inwards(level, run->pyramid.levelCount, target) ||
+             sweepInwards(work, &pair, field, units));
   }
   return going && measured(work, run, level, field, occurrence, units);
 }
@@ -152,8 +173,7 @@ gboolean run_rounds(PatchWork *work, const PatchRun *run, guint level, guint lev
 // A new texture's layout is set at its coarsest level, from a field drawn at random; a draw can
 // end with two pieces of a regular sample meeting out of phase, a seam that no later round
 // moves. The coarsest level is small, so it is laid out from several draws, and the field with
-// the lowest energy is kept. Measured on the renders, four draws gave 0.76 times the coherence
-// of G'MIC's and eight 0.66, for about a tenth more time.
+// the lowest energy is kept (what more draws were measured to give is in the README).
 constexpr guint NEW_TEXTURE_TRIALS = 8;
 
 guint trials_of(const PatchPyramid *pyramid, guint level)
@@ -175,10 +195,8 @@ guint64 field_energy(const NNField *field)
 }
 
 // The most hole cells that a heal also fills at full scale alone. Its onion peel draws the
-// candidates of a large hole on one worker, each cell building on the ones before it; beyond a
-// hole of about 90 x 90 pixels that costs more than the pyramid's whole run. Of the measured
-// fills that large only a tiling band of a smooth photograph was better for it, slightly, for
-// twice the time.
+// candidates of a large hole on one worker, each cell building on the ones before it; beyond
+// this many cells that costs more than the pyramid's whole run, for too little (README).
 constexpr gsize FULL_SCALE_ALONE_CELLS = 1 << 13;
 
 // Whether a heal also tries the fill at full scale alone: a hole with an edge to continue, not
@@ -311,13 +329,15 @@ guint64 patchRunUnits(const PatchPyramid *pyramid)
 {
   guint64 units = 0;
   const guint64 fullScaleCells = cells_of(&pyramid->target[0]);
-  for (guint level = 0; level < pyramid->levelCount; level++)
-    units +=
-        cells_of(&pyramid->target[level]) * trials_of(pyramid, level) *
-        steps_of(level, pyramid->levelCount, has_known_cell(&pyramid->target[0]), fullScaleCells);
-  // The full scale alone, without a second final copy.
+  const gboolean hasContext = has_known_cell(&pyramid->target[0]);
+  const guint levels = pyramid->levelCount;
+  for (guint level = 0; level < levels; level++)
+    units += cells_of(&pyramid->target[level]) * trials_of(pyramid, level) *
+             steps_of(plan_of(level, levels, hasContext, fullScaleCells),
+                      sweeps_inwards(level, levels, &pyramid->target[level]), level == 0);
+  // The full scale alone, its one level the coarsest; one final copy ends both runs.
   if (tries_full_scale_alone(pyramid))
-    units += fullScaleCells * (steps_of(0, 1, TRUE, fullScaleCells) - 1);
+    units += fullScaleCells * steps_of(plan_of(0, 1, TRUE, fullScaleCells), FALSE, FALSE);
   return units;
 }
 

@@ -78,7 +78,7 @@ constexpr guint64 FEATURE_FILL_CELLS = 1u << 20;
 // Whether the distance takes the texture features: for a heal, a fill that continues known cells
 // without wrapping. Measured on the heals, they keep more of the grain of stochastic textures
 // (cracks, burlap, bark) for the same coherence; on renders they showed more of the sample but
-// made smooth samples less coherent, and they cost a third more time.
+// made smooth samples less coherent, and they cost time (README).
 gboolean wants_features(const TFormatIndices *indices, const Map *targetMap, Window target,
                         gboolean wraps)
 {

@@ -367,15 +367,29 @@ TEST(PatchFill, progressRisesToTheEndOnWorkerThreads)
 {
   const TFormatIndices indices = patch_rgb_indices();
   Map wall = brick_wall(128, 96);
-  Heal heal = heal_of(&wall, 40, 30, 40, 30);
-  ProgressSeen seen;
-  ASSERT_EQ(fill(patch_parameters(), indices, &heal.target, &heal.corpus, on_progress, &seen),
-            IMAGE_SYNTH_SUCCESS);
-  EXPECT_GT(seen.calls.load(), 10);
-  EXPECT_FALSE(seen.falling.load());
-  EXPECT_FALSE(seen.onCaller.load());
-  EXPECT_EQ(seen.last.load(), 100);
-  free_heal(&heal);
+  struct Case {
+    const char *name;
+    gboolean render, tiled;
+  };
+  for (const Case &c : {Case{"a heal", FALSE, FALSE}, Case{"a render", TRUE, FALSE},
+                        Case{"a tileable render", TRUE, TRUE}}) {
+    SCOPED_TRACE(c.name);
+    Heal heal = heal_of(&wall, 40, 30, 40, 30);
+    Map render = uniform_pixmap(96, 80, 4, 255);
+    TPatchFillParameters parameters = patch_parameters();
+    parameters.isMakeSeamlesslyTileableHorizontally = c.tiled;
+    parameters.isMakeSeamlesslyTileableVertically = c.tiled;
+    ProgressSeen seen;
+    ASSERT_EQ(fill(parameters, indices, c.render ? &render : &heal.target,
+                   c.render ? &wall : &heal.corpus, on_progress, &seen),
+              IMAGE_SYNTH_SUCCESS);
+    EXPECT_GT(seen.calls.load(), 10);
+    EXPECT_FALSE(seen.falling.load());
+    EXPECT_FALSE(seen.onCaller.load());
+    EXPECT_EQ(seen.last.load(), 100);
+    free_map(&render);
+    free_heal(&heal);
+  }
   free_map(&wall);
 }
 
