@@ -19,8 +19,8 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 harness_name=gimp-harness
-# shellcheck source=../common/gimp-session.sh
-source "$here/../common/gimp-session.sh"
+# shellcheck source=../shell/gimp-session.sh
+source "$here/../shell/gimp-session.sh"
 plugins=()
 locale=""
 kept_profile=""

@@ -15,8 +15,8 @@ test_name=dialogs-test
 focus_settle=1
 keys_settle=0.5
 dialog_title=""
-# shellcheck source=../common/virtual-display.sh
-source "$here/../common/virtual-display.sh"
+# shellcheck source=../shell/virtual-display.sh
+source "$here/../shell/virtual-display.sh"
 
 # What the user does in each dialog of dialogs.py, in its order.
 drive_dialogs() {

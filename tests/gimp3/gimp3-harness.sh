@@ -12,8 +12,8 @@ set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
 harness_name=gimp3-harness
-# shellcheck source=../common/gimp-session.sh
-source "$here/../common/gimp-session.sh"
+# shellcheck source=../shell/gimp-session.sh
+source "$here/../shell/gimp-session.sh"
 plugins=()
 profile=""
 gui=0

@@ -1,6 +1,6 @@
 # What the user does in each dialog that controls-dialog-cases.scm opens, in the same order.
 # Sourced by controls-dialog-test.sh, which defines close_window and takes open_dialog, keys,
-# shot and dialog_gone from tests/common/virtual-display.sh. On opening, the focus is on the
+# shot and dialog_gone from tests/shell/virtual-display.sh. On opening, the focus is on the
 # notebook's first tab; Tab then visits the texture source menu, the two tiling checks, the
 # context, "Use texture transfer", the two map menus and the map importance slider. A page
 # switch moves the focus to the new page's first widget.

@@ -20,8 +20,8 @@ focus_settle=0.5
 keys_settle=0.3
 # The dialog is the only window titled "Texloom".
 dialog_title=Texloom
-# shellcheck source=../common/virtual-display.sh
-source "$here/../common/virtual-display.sh"
+# shellcheck source=../shell/virtual-display.sh
+source "$here/../shell/virtual-display.sh"
 
 close_window() {
   "$wm_close" "$window" || fail "could not ask the dialog to close"
