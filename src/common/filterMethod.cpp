@@ -68,10 +68,13 @@ int run_method_with_sources(FilterMethod method, gboolean correct_tones,
                             Map *corpus, void (*progress)(int, void *), void *context, int *cancel,
                             Map *sources, float **tones)
 {
-  *tones = nullptr;
+  if (tones != nullptr)
+    *tones = nullptr;
   if (method == FILTER_METHOD_PIXEL)
-    return engineWithSources(parameters, indices, target, corpus, progress, context, cancel,
-                             sources);
+    return sources != nullptr ? engineWithSources(parameters, indices, target, corpus, progress,
+                                                  context, cancel, sources)
+                              : engine(parameters, indices, target, corpus, progress, context,
+                                       cancel);
   const TPatchFillParameters patch = {parameters.isMakeSeamlesslyTileableHorizontally,
                                       parameters.isMakeSeamlesslyTileableVertically,
                                       parameters.mapWeight, 0, correct_tones};

@@ -67,7 +67,8 @@ int run_patch_method(MethodLayer *target, const MethodLayer *corpus, gboolean ti
 // engineWithSources and patchFillWithSources create it, and *tones as patchFillWithTones does
 // (null for the pixel method and without correct_tones); the caller frees both. Any other result
 // is the method's failure, with the target map unchanged and neither created. progress, context
-// and cancel as both methods take them.
+// and cancel as both methods take them. A host that copies only the maps' pixels (texloom-cli)
+// passes null for sources and tones.
 int run_method_with_sources(FilterMethod method, gboolean correct_tones,
                             TImageSynthParameters parameters, TFormatIndices *indices, Map *target,
                             Map *corpus, void (*progress)(int, void *), void *context, int *cancel,

@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include "cliOptions.h"
+#include "engineMessages.h"
 #include "exitStatus.h"
 #include "filterMethod.h"
+#include "filterOrders.h"
 #include "healBand.h"
 #include "messages.h"
 #include "texloomVersion.h"
@@ -47,8 +49,6 @@ struct ParseState {
 
 constexpr guint LARGEST_SIDE = 65535; // the largest target side the fill orders support
 constexpr int CONTEXT_NOT_GIVEN = -1; // the mode then chooses
-constexpr int CONTEXT_RANDOM_NO_CONTEXT = 0;
-constexpr int CONTEXT_CONCENTRIC_INWARDS = 2;
 
 // The plug-in's defaults for everything a command line can leave out.
 void set_defaults(CliOptions *options)
@@ -58,13 +58,14 @@ void set_defaults(CliOptions *options)
   options->mode = CLI_MODE_SYNTHESIZE;
   options->healRadius = DEFAULT_SAMPLING_WIDTH;
   options->healFrom = DEFAULT_SAMPLE_FROM;
-  options->engine.isMakeSeamlesslyTileableHorizontally = 0;
-  options->engine.isMakeSeamlesslyTileableVertically = 0;
-  options->engine.matchContextType = CONTEXT_NOT_GIVEN; // the plug-in's 1 unless the mode says
-  options->engine.mapWeight = 0.5;
-  options->engine.sensitivityToOutliers = 0.117;
-  options->engine.patchSize = CLI_DEFAULT_NEIGHBOURHOOD;
-  options->engine.maxProbeCount = 200;
+  options->engine.isMakeSeamlesslyTileableHorizontally = TEXLOOM_DEFAULT_HTILE;
+  options->engine.isMakeSeamlesslyTileableVertically = TEXLOOM_DEFAULT_VTILE;
+  // The plug-in's TEXLOOM_DEFAULT_USE_CONTEXT unless the mode says otherwise.
+  options->engine.matchContextType = CONTEXT_NOT_GIVEN;
+  options->engine.mapWeight = TEXLOOM_DEFAULT_MAP_WEIGHT;
+  options->engine.sensitivityToOutliers = TEXLOOM_DEFAULT_AUTISM;
+  options->engine.patchSize = TEXLOOM_DEFAULT_NEIGHBOURHOOD;
+  options->engine.maxProbeCount = TEXLOOM_DEFAULT_TRYS;
 }
 
 constexpr size_t OPTION_COUNT = 23;
@@ -358,15 +359,15 @@ void settle_context(CliOptions *options)
   switch (options->mode) {
   case CLI_MODE_HEAL:
   case CLI_MODE_TILE_BAND:
-    options->engine.matchContextType = CONTEXT_CONCENTRIC_INWARDS;
+    options->engine.matchContextType = ORDER_INWARDS;
     return;
   case CLI_MODE_RENDER:
-    options->engine.matchContextType = CONTEXT_RANDOM_NO_CONTEXT;
+    options->engine.matchContextType = ORDER_RANDOM_WITHOUT_CONTEXT;
     return;
   case CLI_MODE_SYNTHESIZE:
     break;
   }
-  options->engine.matchContextType = 1; // the plug-in's default
+  options->engine.matchContextType = TEXLOOM_DEFAULT_USE_CONTEXT;
 }
 
 // The job's default method, the GIMP filters' own (filterMethod.h says why): the patch fill for

@@ -8,9 +8,6 @@
 #include "filterGeometry.h"
 
 // What the program is to do with the images.
-// The neighbourhood that the pixel method compares unless --neighbourhood says otherwise.
-constexpr unsigned int CLI_DEFAULT_NEIGHBOURHOOD = 30;
-
 enum CliMode {
   CLI_MODE_SYNTHESIZE, // fill INPUT's masked (or every) pixel from the texture source
   CLI_MODE_HEAL,       // remove INPUT's masked area using only its own surroundings

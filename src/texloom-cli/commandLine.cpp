@@ -4,15 +4,14 @@
 #include <unistd.h>
 
 #include "cliOptions.h"
-#include "pixel/engine.h"
 #include "engineTypes.h"
 #include "exitStatus.h"
+#include "filterMethod.h"
 #include "interrupt.h"
 #include "jobImages.h"
 #include "jobMaps.h"
 #include "memoryNeed.h"
 #include "messages.h"
-#include "patchfill/patchFill.h"
 #include "pendingOutput.h"
 #include "progressBar.h"
 
@@ -93,14 +92,10 @@ int prepare_stage(Job *job)
 // The chosen method on the maps; both report progress and stop on the interrupt flag alike.
 int run_method(const CliOptions *options, JobMaps *maps, ProgressBar *bar)
 {
-  if (options->method != CLI_METHOD_PATCH)
-    return engine(options->engine, &maps->indices, &maps->target, &maps->corpus,
-                  update_progress_bar, bar, interrupt_cancel_flag());
-  const TPatchFillParameters patch = {options->engine.isMakeSeamlesslyTileableHorizontally,
-                                      options->engine.isMakeSeamlesslyTileableVertically,
-                                      options->engine.mapWeight, 0, options->correctTones};
-  return patchFill(patch, &maps->indices, &maps->target, &maps->corpus, update_progress_bar, bar,
-                   interrupt_cancel_flag());
+  return run_method_with_sources(
+      options->method == CLI_METHOD_PATCH ? FILTER_METHOD_PATCH : FILTER_METHOD_PIXEL,
+      options->correctTones, options->engine, &maps->indices, &maps->target, &maps->corpus,
+      update_progress_bar, bar, interrupt_cancel_flag(), nullptr, nullptr);
 }
 
 int synthesis_stage(Job *job)

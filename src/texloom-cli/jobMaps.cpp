@@ -4,6 +4,7 @@
 #include "healRegion.h"
 #include "imageFiles.h"
 #include "interrupt.h"
+#include "engineMessages.h"
 #include "jobMaps.h"
 #include "mapIndex.h"
 #include "mapOps.h"
@@ -117,8 +118,8 @@ static void heal_source(const JobImages *images, const Map *windowMask, CropWind
 // reach whatever --neighbourhood says.
 static gint heal_neighbours(const CliOptions *options)
 {
-  return (gint)(options->method == CLI_METHOD_PATCH ? CLI_DEFAULT_NEIGHBOURHOOD
-                                                    : options->engine.patchSize);
+  return options->method == CLI_METHOD_PATCH ? TEXLOOM_DEFAULT_NEIGHBOURHOOD
+                                             : (gint)options->engine.patchSize;
 }
 
 // Healing works on the region that Heal Selection works on for the same hole and settings:
