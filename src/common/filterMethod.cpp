@@ -71,10 +71,10 @@ int run_method_with_sources(FilterMethod method, gboolean correct_tones,
   if (tones != nullptr)
     *tones = nullptr;
   if (method == FILTER_METHOD_PIXEL)
-    return sources != nullptr ? engineWithSources(parameters, indices, target, corpus, progress,
-                                                  context, cancel, sources)
-                              : engine(parameters, indices, target, corpus, progress, context,
-                                       cancel);
+    return sources != nullptr
+               ? engineWithSources(parameters, indices, target, corpus, progress, context, cancel,
+                                   sources)
+               : engine(parameters, indices, target, corpus, progress, context, cancel);
   const TPatchFillParameters patch = {parameters.isMakeSeamlesslyTileableHorizontally,
                                       parameters.isMakeSeamlesslyTileableVertically,
                                       parameters.mapWeight, 0, correct_tones};
