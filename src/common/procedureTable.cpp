@@ -48,9 +48,9 @@ static constexpr ArgumentRow choice(const char *name, const char *label, const c
 }
 
 static constexpr ArgumentRow ENGINE_ROWS[] = {
-    toggle("vtile", N_("Make _vertically tileable"), "Make tilable vertically",
+    toggle("vtile", N_("Make _vertically tileable"), "Make tileable vertically",
            TEXLOOM_DEFAULT_VTILE),
-    toggle("htile", N_("Make _horizontally tileable"), "Make tilable horizontally",
+    toggle("htile", N_("Make _horizontally tileable"), "Make tileable horizontally",
            TEXLOOM_DEFAULT_HTILE),
     number("use-context", N_("Conte_xt"), "Make edges match context 0,1,2,...", 0, 8,
            TEXLOOM_DEFAULT_USE_CONTEXT, NO_SLIDER, NO_SLIDER),
@@ -148,11 +148,11 @@ static constexpr ArgumentIdleWhile NEVER_IDLE = {-1, -1, 0};
 const ProcedureRow procedure_rows[PROCEDURE_COUNT] = {
     {TEXLOOM_ENGINE_PROC, nullptr, N_("Engine for texloom kind of texture synthesis."),
      N_("The texloom engine."), nullptr, nullptr, ENGINE_ROWS, G_N_ELEMENTS(ENGINE_ROWS), TRUE,
-     nullptr, NEVER_IDLE},
+     nullptr, NEVER_IDLE, nullptr},
     {TEXLOOM_CONTROLS_PROC, N_("Texloom"),
      N_("Make tiles, apply themes, render texture, remove features, etc."),
      N_("The texloom control panel."), N_("_Texloom..."), "<Image>/Filters/Map", CONTROLS_ROWS,
-     G_N_ELEMENTS(CONTROLS_ROWS), TRUE, nullptr, NEVER_IDLE},
+     G_N_ELEMENTS(CONTROLS_ROWS), TRUE, nullptr, NEVER_IDLE, nullptr},
     {HEAL_SELECTION_PROC, N_("Heal Selection"),
      N_("Remove what the selection covers by filling it from its surroundings"),
      N_("Fills the selection with texture taken from the rest of the layer, or from a band around "
@@ -163,28 +163,29 @@ const ProcedureRow procedure_rows[PROCEDURE_COUNT] = {
      N_("_Heal Selection..."), "<Image>/Filters/Enhance", HEAL_ROWS, G_N_ELEMENTS(HEAL_ROWS), FALSE,
      nullptr,
      // The whole layer has no band, so no width.
-     ArgumentIdleWhile{HEAL_SAMPLING_WIDTH, HEAL_SAMPLE_FROM, SAMPLE_WHOLE_LAYER}},
+     ArgumentIdleWhile{HEAL_SAMPLING_WIDTH, HEAL_SAMPLE_FROM, SAMPLE_WHOLE_LAYER},
+     N_("Healing...")},
     {UNCROP_PROC, N_("Uncrop"),
      N_("Enlarge the canvas and fill the new border from the image's own edge"),
      N_("Adds a border of the given percentage of the layer's width and height on every side of "
         "the canvas and the layer, and fills it with texture continued outwards from the "
         "layer's edge."),
      N_("_Uncrop..."), "<Image>/Filters/Enhance", UNCROP_ROWS, G_N_ELEMENTS(UNCROP_ROWS), FALSE,
-     nullptr, NEVER_IDLE},
+     nullptr, NEVER_IDLE, N_("Uncropping...")},
     {RENDER_TEXTURE_PROC, N_("Render Texture"),
      N_("Make a new image filled with texture like the selection or the whole layer"),
      N_("Renders a new image of the given size with texture like the selected part of the layer, "
         "or the whole layer without a selection, optionally seamlessly tileable both ways. Run "
         "interactively, the new image is shown; a script receives it as the return value."),
      N_("Render _Texture..."), "<Image>/Filters/Render/Pattern", RENDER_ROWS,
-     G_N_ELEMENTS(RENDER_ROWS), FALSE, "new-image", NEVER_IDLE},
+     G_N_ELEMENTS(RENDER_ROWS), FALSE, "new-image", NEVER_IDLE, N_("Rendering texture...")},
     {MAKE_SEAMLESS_PROC, N_("Make Seamless"),
      N_("Make the layer tileable while keeping its middle"),
      N_("Makes the band of the given width along the layer's edges again, continuing across the "
         "opposite edge, so that the layer tiles without a seam; everything inside the band stays "
         "as it was."),
      N_("Make _Seamless (Keep the Middle)..."), "<Image>/Filters/Map", SEAMLESS_ROWS,
-     G_N_ELEMENTS(SEAMLESS_ROWS), FALSE, nullptr, NEVER_IDLE},
+     G_N_ELEMENTS(SEAMLESS_ROWS), FALSE, nullptr, NEVER_IDLE, N_("Making seamless...")},
 };
 
 const ProcedureRow *find_procedure_row(const char *name)
@@ -193,6 +194,13 @@ const ProcedureRow *find_procedure_row(const char *name)
     if (g_strcmp0(row.name, name) == 0)
       return &row;
   return nullptr;
+}
+
+const char *progress_text(const char *name)
+{
+  const ProcedureRow *row = find_procedure_row(name);
+  g_assert(row != nullptr && row->progress != nullptr);
+  return gettext(row->progress);
 }
 
 gint find_argument_row(const ProcedureRow *procedure, const char *name)

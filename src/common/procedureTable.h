@@ -61,6 +61,8 @@ struct ProcedureRow {
   gboolean gimp2_underscores;
   const char *return_image; // the name of the new image it returns; NULL: none
   ArgumentIdleWhile idle;
+  const char *progress; // what the progress bar says while it runs, translatable (N_); NULL:
+                        // the engine's own steps
 };
 
 // Every procedure's attribution, in both hosts.
@@ -115,6 +117,8 @@ inline constexpr gint RENDER_MAX_SIZE = 10000;
 
 // The row of the procedure of that name; NULL for any other name.
 const ProcedureRow *find_procedure_row(const char *name);
+// What the progress bar says while the named procedure runs, translated.
+const char *progress_text(const char *name);
 
 // The index of the argument of that name in procedure's rows; -1 for none.
 gint find_argument_row(const ProcedureRow *procedure, const char *name);

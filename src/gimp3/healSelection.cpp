@@ -36,7 +36,8 @@ static gboolean heal(GimpImage *image, GimpDrawable *drawable, gint sampling_wid
   const gboolean filled = run_filter_method(
       drawable, SynthesisSide{region.width, region.height, eight, alpha, hole_mask, nullptr},
       SynthesisSide{region.width, region.height, eight, alpha, band, nullptr},
-      heal_engine_orders[fill_order], FALSE, method, TONES_HEAL, _("Healing..."), &result, error);
+      heal_engine_orders[fill_order], FALSE, method, TONES_HEAL, progress_text(HEAL_SELECTION_PROC),
+      &result, error);
   g_free(eight);
   g_free(band);
   g_free(hole_mask);

@@ -29,7 +29,7 @@ static gboolean make_seamless(GimpImage *image, GimpDrawable *drawable, gint ban
   const gboolean filled = run_filter_method(
       drawable, SynthesisSide{width, height, eight, alpha, band_mask, nullptr},
       SynthesisSide{width, height, eight, alpha, middle_mask, nullptr}, ORDER_INWARDS, TRUE, method,
-      TONES_TILE_BAND, _("Making seamless..."), &result, error);
+      TONES_TILE_BAND, progress_text(MAKE_SEAMLESS_PROC), &result, error);
   g_free(eight);
   g_free(middle_mask);
   g_free(band_mask);

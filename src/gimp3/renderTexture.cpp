@@ -69,8 +69,8 @@ static gboolean render(GimpImage *image, GimpDrawable *drawable, gint width, gin
   const gboolean filled = run_filter_method(
       drawable, SynthesisSide{width, height, target_eight, FALSE, selected, nullptr},
       SynthesisSide{bounds.width, bounds.height, sample_eight, alpha, usable, nullptr},
-      ORDER_RANDOM_WITHOUT_CONTEXT, tileable, method, TONES_RENDER, _("Rendering texture..."),
-      &result, error);
+      ORDER_RANDOM_WITHOUT_CONTEXT, tileable, method, TONES_RENDER,
+      progress_text(RENDER_TEXTURE_PROC), &result, error);
   g_free(selected);
   g_free(target_eight);
   g_free(usable);

@@ -106,7 +106,7 @@ static gboolean uncrop(GimpImage *image, GimpDrawable *drawable, gint percent, F
       drawable,
       SynthesisSide{plan.new_width, plan.new_height, target_eight, alpha, border, nullptr},
       SynthesisSide{old.width, old.height, corpus_eight, alpha, usable, nullptr}, ORDER_OUTWARDS,
-      FALSE, method, TONES_UNCROP, _("Uncropping..."), &result, error);
+      FALSE, method, TONES_UNCROP, progress_text(UNCROP_PROC), &result, error);
   g_free(usable);
   g_free(border);
   g_free(corpus_eight);

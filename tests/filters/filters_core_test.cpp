@@ -123,8 +123,8 @@ TEST(FilterSettings, AnArgumentAddedLaterMayBeLeftOut)
 
 TEST(FilterSettings, TheArgumentTableFollowsTheRows)
 {
-  const ProcedureRow procedure = {"plug-in-test", nullptr, "",    "",      nullptr,    nullptr,
-                                  rows,           3,       FALSE, nullptr, {-1, -1, 0}};
+  const ProcedureRow procedure = {"plug-in-test", nullptr, "",    "",      nullptr,     nullptr,
+                                  rows,           3,       FALSE, nullptr, {-1, -1, 0}, nullptr};
   gint n = 0;
   GimpParamDef *defs = procedure_paramdefs(&procedure, &n);
   ASSERT_EQ(n, 6);

@@ -93,9 +93,9 @@ static gboolean patch_fill_fits(gint target_width, gint target_height, gint corp
 // The patch fill under GIMP's progress; the caller ends the progress.
 static gboolean patch_fill_with_progress(MethodLayer *target, const MethodLayer *corpus,
                                          gboolean tileable, gboolean correct_tones,
-                                         FilterOutcome *outcome)
+                                         const char *progress, FilterOutcome *outcome)
 {
-  gimp_progress_init(_("Patch fill"));
+  gimp_progress_init(progress);
   const int result =
       run_patch_method(target, corpus, tileable, correct_tones, show_progress, nullptr);
   if (result == IMAGE_SYNTH_SUCCESS)
@@ -114,8 +114,8 @@ static gboolean run_patch_method_on(const EngineRequest *request, FilterOutcome 
     return FALSE;
   MethodLayer target = read_method_layer(request->drawable);
   MethodLayer corpus = read_method_layer(request->corpus);
-  const gboolean filled = patch_fill_with_progress(&target, &corpus, request->tileable,
-                                                   request->correct_tones, outcome);
+  const gboolean filled = patch_fill_with_progress(
+      &target, &corpus, request->tileable, request->correct_tones, request->progress, outcome);
   if (filled)
     write_drawable_rect(request->drawable, FilterRect{0, 0, target.width, target.height},
                         target.pixels);
@@ -138,21 +138,22 @@ gboolean patch_method_fits_here(gint width, gint height, FilterOutcome *outcome)
 }
 
 gboolean run_patch_method_here(MethodLayer *target, const MethodLayer *corpus,
-                               gboolean correct_tones, FilterOutcome *outcome)
+                               gboolean correct_tones, const char *progress, FilterOutcome *outcome)
 {
-  const gboolean filled = patch_fill_with_progress(target, corpus, FALSE, correct_tones, outcome);
+  const gboolean filled =
+      patch_fill_with_progress(target, corpus, FALSE, correct_tones, progress, outcome);
   gimp_progress_end();
   return filled;
 }
 
 gboolean run_engine_on_scratch(ScratchImage *target, ScratchImage *corpus, EngineOrder order,
                                gboolean tileable, FilterMethod method, gboolean correct_tones,
-                               guchar *pixels, FilterOutcome *outcome)
+                               const char *progress, guchar *pixels, FilterOutcome *outcome)
 {
   // The engine's own progress is shown; cancelling it ends only the engine, so the scratch
   // images are still deleted.
   const EngineRequest request{target->image, target->layer, corpus->layer, order,
-                              tileable,      method,        correct_tones};
+                              tileable,      method,        correct_tones, progress};
   const gboolean filled = run_engine(&request, outcome);
   if (filled)
     read_drawable_rect(

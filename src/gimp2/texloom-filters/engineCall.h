@@ -16,6 +16,8 @@ struct EngineRequest {
   gboolean tileable; // seamlessly tileable both ways
   FilterMethod method;
   gboolean correct_tones; // the patch method's tone step (filterMethod.h)
+  const char *progress;   // what the patch method's progress says (the pixel method's is the
+                          // engine procedure's own)
 };
 
 // Fills the selection of the request's image in its drawable from the corpus: by the pixel
@@ -35,13 +37,15 @@ gboolean patch_method_fits_here(gint width, gint height, FilterOutcome *outcome)
 // target's pixels, which are read before any is written. TRUE when it succeeded; otherwise
 // *outcome carries the filter's message and target is unchanged.
 gboolean run_patch_method_here(MethodLayer *target, const MethodLayer *corpus,
-                               gboolean correct_tones, FilterOutcome *outcome);
+                               gboolean correct_tones, const char *progress,
+                               FilterOutcome *outcome);
 
 // Runs the engine from corpus's layer into target's (the target image's selection is what is
-// filled) with order, tiling, method and tone step as run_engine does, then, when it succeeded,
+// filled) with order, tiling, method, tone step and progress as run_engine does, then, when it
+// succeeded,
 // reads the
 // target's layer into pixels (its size, the layer's bytes per pixel). Deletes both scratch
 // images either way. TRUE when it succeeded; otherwise *outcome is as run_engine sets it.
 gboolean run_engine_on_scratch(ScratchImage *target, ScratchImage *corpus, EngineOrder order,
                                gboolean tileable, FilterMethod method, gboolean correct_tones,
-                               guchar *pixels, FilterOutcome *outcome);
+                               const char *progress, guchar *pixels, FilterOutcome *outcome);

@@ -60,8 +60,8 @@ static gboolean fill_by_engine(gint32 drawable, const FilterRect region, EngineO
     filter_fail(outcome, _("GIMP could not make the temporary images the heal works on."));
     return FALSE;
   }
-  return run_engine_on_scratch(&target, &corpus, order, FALSE, FILTER_METHOD_PIXEL, FALSE, pixels,
-                               outcome);
+  return run_engine_on_scratch(&target, &corpus, order, FALSE, FILTER_METHOD_PIXEL, FALSE,
+                               progress_text(HEAL_SELECTION_PROC), pixels, outcome);
 }
 
 // The patch fill, in this process on the pixels already read: scratch images would only hand
@@ -73,7 +73,8 @@ static gboolean fill_here(gint32 drawable, const FilterRect region, guchar *pixe
   const gboolean alpha = gimp_drawable_has_alpha(drawable);
   MethodLayer target = {pixels, hole, region.width, region.height, bpp, alpha};
   const MethodLayer corpus = {pixels, band, region.width, region.height, bpp, alpha};
-  return run_patch_method_here(&target, &corpus, TONES_HEAL, outcome);
+  return run_patch_method_here(&target, &corpus, TONES_HEAL, progress_text(HEAL_SELECTION_PROC),
+                               outcome);
 }
 
 static void heal(gint32 image, gint32 drawable, GimpRunMode, const FilterValues *values,

@@ -51,8 +51,8 @@ static void make_seamless(gint32 image, gint32 drawable, GimpRunMode, const Filt
   }
   // One undo step; as with the host's own filters, a selection limits what changes.
   if (run_engine_on_scratch(&target, &corpus, ORDER_INWARDS, TRUE,
-                            (FilterMethod)values->value[SEAMLESS_METHOD], TONES_TILE_BAND, pixels,
-                            outcome)) {
+                            (FilterMethod)values->value[SEAMLESS_METHOD], TONES_TILE_BAND,
+                            progress_text(MAKE_SEAMLESS_PROC), pixels, outcome)) {
     if (merge_as_undo_step(image, drawable, whole, pixels))
       *outcome = FILTER_SUCCESS;
     else

@@ -76,7 +76,8 @@ static void render(gint32 image, gint32 drawable, GimpRunMode run_mode, const Fi
                               ORDER_RANDOM_WITHOUT_CONTEXT,
                               values->value[RENDER_TILEABLE],
                               (FilterMethod)values->value[RENDER_METHOD],
-                              TONES_RENDER};
+                              TONES_RENDER,
+                              progress_text(RENDER_TEXTURE_PROC)};
   if (run_engine(&request, outcome)) {
     gimp_item_set_name(texture.layer, _("Texture"));
     gimp_image_undo_enable(texture.image);

@@ -103,8 +103,8 @@ static void uncrop(gint32 image, gint32 drawable, GimpRunMode, const FilterValue
   // The filled layer comes back here; its pages are first touched then, after the engine's run.
   guchar *pixels = new_rect_buffer(drawable, FilterRect{0, 0, plan.new_width, plan.new_height});
   if (run_engine_on_scratch(&target, &corpus, ORDER_OUTWARDS, FALSE,
-                            (FilterMethod)values->value[UNCROP_METHOD], TONES_UNCROP, pixels,
-                            outcome)) {
+                            (FilterMethod)values->value[UNCROP_METHOD], TONES_UNCROP,
+                            progress_text(UNCROP_PROC), pixels, outcome)) {
     if (apply_uncrop(image, drawable, &plan, pixels))
       *outcome = FILTER_SUCCESS;
     else
