@@ -152,8 +152,10 @@ gboolean run_rounds(PatchWork *work, const PatchRun *run, guint level, guint lev
   const PatchPair pair = {&run->pyramid.target[level], &run->pyramid.source[level], run->channels,
                           nullptr, occurrence};
   const guint64 units = cells_of(pair.target);
-  const LevelPlan plan = plan_of(level, levelCount, has_known_cell(&run->pyramid.target[0]),
-                                 cells_of(&run->pyramid.target[0]));
+  const gboolean hasContext = has_known_cell(&run->pyramid.target[0]);
+  const LevelPlan plan = plan_of(level, levelCount, hasContext, cells_of(&run->pyramid.target[0]));
+  // The kind of vote between rounds, decided once rather than by a scan of the level each round.
+  const VoteKind between = level == 0 && hasContext ? VOTE_AGREED_COPIES : VOTE_COPIES;
   gboolean going = TRUE;
   for (guint round = 0; going && round < plan.iterations; round++) {
     for (guint pass = 0; going && pass < plan.passes; pass++) {
@@ -161,11 +163,8 @@ gboolean run_rounds(PatchWork *work, const PatchRun *run, guint level, guint lev
                           step_key(level + MAX_PATCH_LEVELS * trial, round, pass), field, units);
     }
     if (going && round + 1 < plan.iterations)
-      going =
-          voteField(work, &pair, field,
-                    level == 0 && has_known_cell(pair.target) ? VOTE_AGREED_COPIES : VOTE_COPIES,
-                    units) &&
-          measured(work, run, level, field, occurrence, units);
+      going = voteField(work, &pair, field, between, units) &&
+              measured(work, run, level, field, occurrence, units);
   }
   return going;
 }
